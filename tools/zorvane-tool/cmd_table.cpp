@@ -1,0 +1,80 @@
+// The command table of zorvane-tool and the dispatch with --help for each command.
+#include "tools/zorvane-tool/commands.h"
+
+namespace zv::tool {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> table = {
+      {"pack", "pack DIR OUT", "write an archive holding every file of DIR",
+       "Every regular file directly in DIR (folders below it are not entered) becomes one entry,\n"
+       "in name order. Entries whose names end in \"aim\" get kind 1, the others kind 2.\n"
+       "Names longer than 32 characters are refused.\n",
+       RunPack},
+      {"list", "list ARCHIVE", "print name, kind and size of each entry",
+       "One line per entry, in directory order: the name, the kind word and the size in bytes,\n"
+       "separated by tabs.\n",
+       RunList},
+      {"extract", "extract ARCHIVE DIR [NAME...]", "write entries of an archive into DIR",
+       "Writes every entry, or only the named ones (names ignore case), as files in DIR.\n"
+       "DIR is created when missing. Entry names that are not plain file names are refused.\n",
+       RunExtract},
+      {"xml", "xml FILE", "read FILE as XML and print what the writer writes for it",
+       "Reads FILE with the game's XML reader and prints exactly the bytes the game's writer\n"
+       "would save for the tree it read (lines end with CR LF).\n",
+       RunXml},
+      {"scramble", "scramble FILE KEY", "print the scrambled bytes of FILE",
+       "Scrambles FILE in 8-byte blocks with KEY (its first 8 characters count; the players\n"
+       "file uses the key mkpqa71>) and writes the bytes to standard output.\n",
+       RunScramble},
+      {"unscramble", "unscramble FILE KEY", "print the unscrambled bytes of FILE",
+       "The inverse of scramble (the same transform): writes the plain bytes to standard output.\n",
+       RunUnscramble},
+  };
+  return table;
+}
+
+namespace {
+
+void PrintToolHelp(std::ostream& out) {
+  out << "Usage: zorvane-tool COMMAND [ARGS...]\n"
+         "Tools for people who make content and mods for Zorvane.\n\nCommands:\n";
+  for (const Command& c : Commands()) {
+    std::string u = c.usage;
+    out << "  " << u << std::string(u.size() < 32 ? 32 - u.size() : 1, ' ') << c.summary
+        << "\n";
+  }
+  out << "\n'zorvane-tool COMMAND --help' tells more about a command.\n";
+}
+
+}  // namespace
+
+int RunTool(const Args& words, std::ostream& out, std::ostream& err) {
+  if (words.empty()) {
+    PrintToolHelp(err);
+    return 1;
+  }
+  if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    PrintToolHelp(out);
+    return 0;
+  }
+  for (const Command& c : Commands()) {
+    if (words[0] != c.name) continue;
+    Args rest(words.begin() + 1, words.end());
+    for (const std::string& w : rest) {
+      if (w == "--help" || w == "-h") {
+        out << "Usage: zorvane-tool " << c.usage << "\n" << c.summary << ".\n\n" << c.help;
+        return 0;
+      }
+    }
+    try {
+      return c.run(rest, out, err);
+    } catch (const std::exception& e) {
+      err << "zorvane-tool " << c.name << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+  err << "zorvane-tool: unknown command '" << words[0] << "' (see zorvane-tool --help)\n";
+  return 1;
+}
+
+}  // namespace zv::tool
