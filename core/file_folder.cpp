@@ -268,7 +268,8 @@ void TFileFolder::Save() {
   Put16(bytes, header.Count);
   Put16(bytes, header.CountCheck);
   for (const TDir& d : dir) PutEntry(bytes, d);
-  for (const TMemFiles& m : MemFiles) bytes.insert(bytes.end(), m.Stream.Buffer().begin(), m.Stream.Buffer().end());
+  for (const TMemFiles& m : MemFiles)
+    bytes.insert(bytes.end(), m.Stream.Buffer().begin(), m.Stream.Buffer().end());
 
   std::string error;
   if (!SaveFileAtomically(FileName, bytes, &error)) throw TKelException(error);
