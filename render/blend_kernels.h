@@ -1,0 +1,44 @@
+// Row kernels of the drawing operations: one row of pixels at a time, given three running
+// pointers (destination, source, alpha plane). Each kernel exists as the plain per-pixel formula
+// and, for 32 bits, as a vectorised version that must give the same bytes (tests compare them).
+#pragma once
+
+#include <cstdint>
+
+namespace zv::blend {
+
+// Parameters of the alpha draw shared by every pixel of a call.
+struct TAlphaParams {
+  int Alpha = 255;  // global alpha 0..255
+  int Tint = 0;     // 0 = no tint, else 1..255 (1 = almost the colour, 255 = almost the source)
+  bool Copy = false;  // Alpha 255 and tint 0: opaque source pixels are copied
+  uint8_t Color32[3] = {0, 0, 0};  // blue, green, red of the colour
+  uint16_t Color16 = 0;            // the colour as a 16-bit pixel
+  uint32_t Masks[3] = {0, 0, 0};   // 16-bit channel masks: red, green, blue
+  int Shifts[3] = {0, 0, 0};       // 16-bit channel shifts
+};
+
+// d <- source through alpha: A = 0 nothing; A = 255 with Copy: copy; else A' = (A Alpha) shr 8
+// and per byte d <- (A' t + (255 - A') d) shr 8 with t the tinted source. Byte 3 is kept.
+void AlphaRow32Plain(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
+void AlphaRow32Fast(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
+// The same for 16-bit pixels through the channel masks.
+void AlphaRow16(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
+
+// One blended pixel from an already computed source value and alpha (used by the resampling
+// draw): A = 0 must be excluded by the caller. alphaPrime is A'.
+void BlendPixel32(uint8_t* d, const uint8_t s[3], int alphaPrime, const TAlphaParams& p);
+void BlendPixel16(uint8_t* d, uint16_t s, int alphaPrime, const TAlphaParams& p);
+
+// Saturating addition per byte (32 bits, all four bytes) or per channel field (16 bits).
+void AddRow32Plain(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);
+void AddRow32Fast(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);
+void AddRow16(uint8_t* d, const uint8_t* a, const uint8_t* b, int n, const uint32_t masks[3]);
+
+// Translucent colour: 32 bits per byte d <- (c alpha + (255 - alpha) d) shr 8; 16 bits only
+// darkens, per channel ((d and M) (255 - alpha)) shr 8 and M.
+void ColorRow32Plain(uint8_t* d, int n, int alpha, const uint8_t color[3]);
+void ColorRow32Fast(uint8_t* d, int n, int alpha, const uint8_t color[3]);
+void ColorRow16(uint8_t* d, int n, int alpha, const uint32_t masks[3]);
+
+}  // namespace zv::blend
