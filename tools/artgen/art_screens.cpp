@@ -1,0 +1,185 @@
+// Full-screen pictures: the loading screen, the title, the play and editor backgrounds
+// (with the tray, conveyor, left panel and board frame laid out where the game draws them)
+// and the level backgrounds that fill the board area.
+#include <cmath>
+#include <string>
+
+#include "tools/artgen/art_context.h"
+#include "tools/artgen/paint.h"
+#include "tools/artgen/scenery.h"
+
+namespace zv::artgen {
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 600;
+// Where the play screen's parts lie (screen pixels).
+constexpr int kTrayBottom = 80, kStripBottom = 87;
+constexpr int kPanelRight = 85, kBoardTop = 92, kBoardW = 713, kBoardH = 505;
+
+void Sky(ArtContext& ctx, Canvas& c, uint32_t seed, int stars) {
+  NightSky(c, ctx.C("sky_top"), ctx.C("sky_mid"), ctx.C("sky_low"), ctx.C("mist"), ctx.C("star"), seed, stars);
+}
+
+// A meadow scene: hills, trees, fireflies; used by the title and loading screens.
+void Scenery(ArtContext& ctx, Canvas& c, uint32_t seed) {
+  cairo_t* cr = c.Cr();
+  const double w = c.Width(), h = c.Height();
+  Moon(cr, w * 0.87, h * 0.13, 36, ctx.C("moon"));
+  Hills(cr, w, h, h * 0.70, 40, Mix(ctx.C("mist"), ctx.C("hill"), 0.55), seed);
+  for (int i = 0; i < 7; ++i) FirTree(cr, w * (0.55 + 0.065 * i), h * 0.76 + (i % 3) * 6, 70 + (i * 37 % 50), ctx.C("hill"));
+  Hills(cr, w, h, h * 0.82, 26, ctx.C("hill"), seed + 1);
+  FirTree(cr, w * 0.93, h * 0.95, 210, ctx.C("tree"));
+  FirTree(cr, w * 0.04, h * 0.97, 180, ctx.C("tree"));
+  Fireflies(ctx, cr, 0, h * 0.62, w, h * 0.35, 26, seed + 2);
+}
+
+void LoadingScreen(ArtContext& ctx) {
+  Canvas c(kScreenW, kScreenH);
+  Sky(ctx, c, 101, 220);
+  Scenery(ctx, c, 11);
+  cairo_t* cr = c.Cr();
+  Lantern(ctx, cr, 150, 560, 1.1);
+  Logo(ctx, cr, 400, 250, 96);
+  // the plaque behind the loading bar (the bar is placed at x = 300 by the game)
+  RoundedRect(cr, 286, 500, 228, 44, 10);
+  SetSource(cr, ctx.C("velvet_dark"), 0.85);
+  cairo_fill_preserve(cr);
+  GoldStroke(cr, 500, 44, 3, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  ctx.Save(c, "loadingscreen.jpg", "screens", false);
+}
+
+void TitleScreen(ArtContext& ctx) {
+  Canvas c(kScreenW, kScreenH);
+  Sky(ctx, c, 202, 260);
+  Scenery(ctx, c, 22);
+  cairo_t* cr = c.Cr();
+  Lantern(ctx, cr, 235, 545, 1.0);
+  // the fairy lives in the title's hot area (60,380)-(180,515)
+  Fairy(ctx, cr, 122, 440, 1.7);
+  Logo(ctx, cr, 400, 140, 92);
+  ctx.Save(c, "TitleBack.jpg", "screens", true);
+}
+
+// The wooden left panel of the play screen with its sockets.
+void LeftPanel(ArtContext& ctx, cairo_t* cr, bool sockets) {
+  cairo_pattern_t* wood = WoodPattern(kPanelRight, kScreenH, ctx.C("wood_light"), ctx.C("wood_dark"), 5, true);
+  cairo_set_source(cr, wood);
+  cairo_rectangle(cr, 0, kStripBottom, kPanelRight, kScreenH - kStripBottom);
+  cairo_fill(cr);
+  cairo_pattern_destroy(wood);
+  auto inset = [&](double x, double y, double w, double h) {
+    RoundedRect(cr, x, y, w, h, 6);
+    SetSource(cr, ctx.C("velvet_dark"), 0.8);
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, y, h, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  };
+  inset(4, 95, 77, 119);  // drop section
+  if (sockets) {
+    const double tops[3] = {217, 317, 426}, bottoms[3] = {311, 426, 516};
+    const Rgba tint[3] = {ctx.C("fire"), ctx.C("water"), ctx.C("air")};
+    for (int i = 0; i < 3; ++i) {
+      const double cy = (tops[i] + bottoms[i]) / 2;
+      cairo_arc(cr, 43, cy, 33, 0, 2 * M_PI);
+      SetSource(cr, ctx.C("velvet_dark"), 0.85);
+      cairo_fill_preserve(cr);
+      GoldStroke(cr, cy - 33, 66, 2.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+      Glow(cr, 43, cy, 26, tint[i], 0.18);  // a faint promise of the element
+    }
+  }
+  inset(4, 522, 77, 74);  // score and menu plaque
+}
+
+void PlayBackground(ArtContext& ctx, const std::string& name, bool tray) {
+  Canvas c(kScreenW, kScreenH);
+  NightSky(c, ctx.C("velvet_dark"), ctx.C("velvet"), ctx.C("sky_mid"), ctx.C("mist"), ctx.C("star"), 303, 60);
+  cairo_t* cr = c.Cr();
+  if (tray) {
+    // the tray: dark velvet between wooden ends, pieces stand on its floor at y = 80
+    cairo_pattern_t* wood = WoodPattern(kScreenW, kStripBottom, ctx.C("wood_light"), ctx.C("wood_dark"), 3, false);
+    cairo_set_source(cr, wood);
+    cairo_rectangle(cr, 0, 0, kScreenW, kStripBottom + 5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    cairo_pattern_t* v = cairo_pattern_create_linear(0, 0, 0, kTrayBottom);
+    const Rgba a = ctx.C("velvet_dark"), b = ctx.C("velvet");
+    cairo_pattern_add_color_stop_rgb(v, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(v, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, v);
+    cairo_rectangle(cr, 5, 0, 790, kTrayBottom);
+    cairo_fill(cr);
+    cairo_pattern_destroy(v);
+    for (int i = 0; i < 12; ++i) Glow(cr, 40 + i * 66, 60, 46, ctx.C("lantern"), 0.05);
+    // the conveyor belt under the pieces
+    SetSource(cr, ctx.C("ink"));
+    cairo_rectangle(cr, 5, kTrayBottom, 790, kStripBottom - kTrayBottom);
+    cairo_fill(cr);
+    SetSource(cr, ctx.C("gold"));
+    cairo_rectangle(cr, 5, kTrayBottom, 790, 1);
+    cairo_rectangle(cr, 5, kStripBottom - 1, 790, 1);
+    cairo_fill(cr);
+    // groove of the tray timer bar (784,4)-(795,79)
+    RoundedRect(cr, 783, 3, 13, 77, 4);
+    SetSource(cr, ctx.C("ink"));
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, 3, 77, 1.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  } else {
+    cairo_pattern_t* wood = WoodPattern(kScreenW, kStripBottom, ctx.C("wood_light"), ctx.C("wood_dark"), 3, false);
+    cairo_set_source(cr, wood);
+    cairo_rectangle(cr, 0, 0, kScreenW, kStripBottom + 5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+  }
+  LeftPanel(ctx, cr, tray);
+  // board area and its gilded frame
+  SetSource(cr, ctx.C("board"));
+  cairo_rectangle(cr, kPanelRight, kBoardTop, kBoardW, kBoardH);
+  cairo_fill(cr);
+  // a faint lattice of the board's cells for levels whose picture does not fill the area
+  SetSource(cr, ctx.C("mist"), 0.10);
+  cairo_set_line_width(cr, 1);
+  for (int x = kPanelRight + 6; x < kPanelRight + kBoardW; x += 35) {
+    cairo_move_to(cr, x + 0.5, kBoardTop);
+    cairo_line_to(cr, x + 0.5, kBoardTop + kBoardH);
+  }
+  for (int y = kBoardTop + 7; y < kBoardTop + kBoardH; y += 35) {
+    cairo_move_to(cr, kPanelRight, y + 0.5);
+    cairo_line_to(cr, kPanelRight + kBoardW, y + 0.5);
+  }
+  cairo_stroke(cr);
+  cairo_rectangle(cr, kPanelRight - 0.5, kBoardTop - 2.5, kBoardW + 1.5, kBoardH + 3);
+  GoldStroke(cr, kBoardTop - 3, kBoardH + 4, 3, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  ctx.Save(c, name, "screens", true);
+}
+
+// Level backgrounds fill the board area (713 x 505): dim scenes, so that zones and pieces
+// read clearly over them.
+void LevelBack(ArtContext& ctx, int n, const Rgba& tint, uint32_t seed) {
+  Canvas c(kBoardW, kBoardH);
+  NightSky(c, Darker(ctx.C("sky_top"), 0.2), Mix(ctx.C("sky_mid"), tint, 0.25), Mix(ctx.C("sky_low"), tint, 0.35),
+           Mix(ctx.C("mist"), tint, 0.4), ctx.C("star"), seed, 160);
+  cairo_t* cr = c.Cr();
+  if (n % 2) Moon(cr, kBoardW * 0.15, kBoardH * 0.2, 26, ctx.C("moon"));
+  Hills(cr, kBoardW, kBoardH, kBoardH * 0.74, 34, Mix(ctx.C("hill"), tint, 0.18), seed + 1);
+  for (int i = 0; i < 5; ++i) FirTree(cr, 60 + i * 150 + (n * 40 % 70), kBoardH * 0.83, 80 + (i * 29 % 40), ctx.C("tree"));
+  Hills(cr, kBoardW, kBoardH, kBoardH * 0.9, 14, ctx.C("tree"), seed + 2);
+  Fireflies(ctx, cr, 0, kBoardH * 0.5, kBoardW, kBoardH * 0.45, 14, seed + 3);
+  // a soft darkening so that the frags stand out
+  SetSource(cr, ctx.C("ink"), 0.25);
+  cairo_paint(cr);
+  ctx.Save(c, "LevelBack" + std::to_string(n) + ".jpg", "screens", false);
+}
+
+}  // namespace
+
+void DrawScreens(ArtContext& ctx) {
+  LoadingScreen(ctx);
+  TitleScreen(ctx);
+  PlayBackground(ctx, "GamePlayBack.jpg", true);
+  PlayBackground(ctx, "EditorBack.jpg", false);
+  LevelBack(ctx, 1, ctx.C("water"), 401);
+  LevelBack(ctx, 2, ctx.C("mist"), 402);
+  LevelBack(ctx, 3, ctx.C("fire"), 403);
+}
+
+}  // namespace zv::artgen
