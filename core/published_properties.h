@@ -193,8 +193,16 @@ template <class C, class Ret>
 struct AccessValue<Ret (C::*)() const> {
   using Type = std::decay_t<Ret>;
 };
+template <class C, class Ret>
+struct AccessValue<Ret (C::*)() const noexcept> {
+  using Type = std::decay_t<Ret>;
+};
 template <class C, class Arg>
 struct AccessValue<void (C::*)(Arg)> {
+  using Type = std::decay_t<Arg>;
+};
+template <class C, class Arg>
+struct AccessValue<void (C::*)(Arg) noexcept> {
   using Type = std::decay_t<Arg>;
 };
 
@@ -356,7 +364,8 @@ TPropInfo Wide(std::string name, F field) {
 // Prop::Enum("BlendingMode", &T::BlendingMode, kBlendingModeNames).
 template <class R, class W>
 TPropInfo Enum(std::string name, R read, W write, TEnumNames names) {
-  using E = typename detail::AccessValue<std::conditional_t<std::is_same_v<R, NoAccess>, W, R>>::Type;
+  using E = typename detail::AccessValue<
+      std::conditional_t<std::is_same_v<R, NoAccess>, W, R>>::Type;
   static_assert(std::is_enum_v<E>, "Prop::Enum needs an enumeration field, getter or setter");
   return detail::Make<E>(
       std::move(name), TPropKind::Enumeration, read, write,

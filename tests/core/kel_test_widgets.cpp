@@ -23,6 +23,7 @@ const TKelClassInfo& TTestWidget::ClassInfo() {
           Prop::Utf8("Caption", &TTestWidget::Caption),
           Prop::Wide("Text", &TTestWidget::GetText, &TTestWidget::SetText),
           Prop::Int("Width", &TTestWidget::Width).WithDefault("100"),
+          Prop::Int("Height", &TTestWidget::Height, &TTestWidget::SetHeight),
           Prop::Enum("HAlign", &TTestWidget::GetHAlign, &TTestWidget::SetHAlign,
                      kTestHAlignNames),
           Prop::Int("CursorPosition", &TTestWidget::CursorPosition, Prop::kNone),

@@ -54,6 +54,10 @@ public:
   }
   int32_t Width = 100;
 
+  // Read from the field, written through a virtual setter that the label overrides.
+  int32_t Height = 0;
+  virtual void SetHeight(int32_t h) { Height = h; }
+
   const std::u16string& GetText() const { return Text; }
   void SetText(const std::u16string& t) { Text = t; }
   void SetMetrics(const std::string& m) { MetricsSeen = m; }
@@ -67,6 +71,7 @@ class TTestLabel : public TTestWidget {
 public:
   ZV_KEL_CLASS_INFO
   uint8_t LabelAlpha = 0;
+  void SetHeight(int32_t h) override { Height = h < 10 ? 10 : h; }  // a label is never flatter
 };
 
 // Registers TTestWidget and TTestLabel (idempotent), as an engine of those classes would.

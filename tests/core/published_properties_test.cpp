@@ -101,7 +101,7 @@ TEST(PropertyLookup, EnumeratesAncestorsFirstEachNameOnce) {
   }
   const std::vector<std::string> expected = {
       "ParentName", "Name",    "Tag",  "Left",  "Alpha",  "Picture",        "BlendingMode",
-      "Visible",    "Caption", "Text", "Width", "HAlign", "CursorPosition", "Metrics"};
+      "Visible",    "Caption", "Text", "Width", "Height", "HAlign", "CursorPosition", "Metrics"};
   EXPECT_EQ(names, expected);
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(alpha->DefaultText, "128");  // the descendant's entry, at the ancestor's place
@@ -141,6 +141,16 @@ TEST(PropertyAccess, EnumerationSetterRunsWithItsEffects) {
   EXPECT_EQ(w.GetHAlign(), test_widgets::haCenter);
   EXPECT_EQ(w.Left, 350);
   EXPECT_EQ(GetPropValue(w, "HALIGN").AsText(), "haCenter");
+}
+
+TEST(PropertyAccess, VirtualSettersDispatchToTheObjectsClass) {
+  TTestWidget widget;
+  TTestLabel label;
+  SetPropText(widget, "Height", "4");
+  SetPropText(label, "Height", "4");
+  EXPECT_EQ(widget.Height, 4);
+  EXPECT_EQ(label.Height, 10);
+  EXPECT_EQ(GetPropValue(label, "height"), TKelValue(10));
 }
 
 TEST(PropertyAccess, BadTextUnknownNamesAndMissingAccessFail) {
