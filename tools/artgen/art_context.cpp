@@ -12,10 +12,11 @@
 namespace zv::artgen {
 
 ArtContext::ArtContext(content::DescFile palette, content::DescFile regions, content::DescFile widgets,
-                       std::string facesDir, std::string outDir)
+                       content::DescFile gems, std::string facesDir, std::string outDir)
     : palette_(std::move(palette)),
       regions_(std::move(regions)),
       widgets_(std::move(widgets)),
+      gems_(std::move(gems)),
       faces_(std::move(facesDir)),
       out_(std::move(outDir)) {}
 

@@ -25,7 +25,7 @@ struct WrittenPicture {
 class ArtContext {
  public:
   ArtContext(content::DescFile palette, content::DescFile regions, content::DescFile widgets,
-             std::string facesDir, std::string outDir);
+             content::DescFile gems, std::string facesDir, std::string outDir);
   ~ArtContext();
   ArtContext(const ArtContext&) = delete;
   ArtContext& operator=(const ArtContext&) = delete;
@@ -34,6 +34,7 @@ class ArtContext {
   Rgba C(const std::string& name) const;
   const content::DescFile& Regions() const { return regions_; }
   const content::DescFile& Widgets() const { return widgets_; }
+  const content::DescFile& Gems() const { return gems_; }
   // A DejaVu face for lettering, opened once.
   cairo_font_face_t* Face(const std::string& file);
 
@@ -45,7 +46,7 @@ class ArtContext {
   const std::string& OutDir() const { return out_; }
 
  private:
-  content::DescFile palette_, regions_, widgets_;
+  content::DescFile palette_, regions_, widgets_, gems_;
   std::string faces_, out_;
   std::vector<WrittenPicture> written_;
   std::map<std::string, std::pair<void*, cairo_font_face_t*>> faceCache_;

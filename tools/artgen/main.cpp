@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   }
   try {
     zv::artgen::ArtContext ctx(Read(art + "/palette.txt", {"palette"}), Read(art + "/regions.txt", {"region"}),
-                               Read(art + "/widgets.txt", {"button", "panel"}), faces, out);
+                               Read(art + "/widgets.txt", {"button", "panel"}),
+                               Read(art + "/gems.txt", {"gem"}), faces, out);
     zv::artgen::DrawScreens(ctx);
     zv::artgen::DrawBoard(ctx);
     zv::artgen::DrawPlayParts(ctx);
