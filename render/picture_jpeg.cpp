@@ -29,7 +29,12 @@ void JpegErrorExit(j_common_ptr cinfo) {
   longjmp(err->jump, 1);
 }
 
-void JpegSilence(j_common_ptr, int) {}
+// Warnings are libjpeg's word for corrupt data it would patch over (a premature end of the
+// data, a damaged segment): the picture is refused instead of shown with grey blocks. Trace
+// messages (level above 0) are ignored.
+void JpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) JpegErrorExit(cinfo);
+}
 
 // The whole input is in memory; running out of it means the file is truncated.
 void SourceInit(j_decompress_ptr) {}
@@ -103,7 +108,7 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, TDecodedPicture& out, std::strin
   std::memset(&err, 0, sizeof err);
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = JpegErrorExit;
-  err.pub.emit_message = JpegSilence;
+  err.pub.emit_message = JpegMessage;
   jpeg_source_mgr src;
   std::memset(&src, 0, sizeof src);
   src.init_source = SourceInit;
