@@ -1,2 +1,296 @@
+// Interface pictures: buttons in their three states (normal, mouse over, pressed), dialog
+// panels, check boxes, radio buttons, the slider, the edit cursor and field, the grid's
+// selection bar and the loading progress bar. Sizes and styles come from widgets.txt.
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
 #include "tools/artgen/art_context.h"
-namespace zv::artgen { void DrawWidgets(ArtContext&) {} }
+#include "tools/artgen/paint.h"
+
+namespace zv::artgen {
+
+namespace {
+
+enum class State { Normal, Over, Down };
+
+void GoldButton(ArtContext& ctx, Canvas& c, State s, bool woodBody) {
+  cairo_t* cr = c.Cr();
+  const double w = c.Width(), h = c.Height();
+  const double r = std::min(12.0, h / 3);
+  // drop shadow
+  RoundedRect(cr, 2, 3, w - 3, h - 3, r);
+  SetSource(cr, ctx.C("ink"), 0.45);
+  cairo_fill(cr);
+  const double inset = s == State::Down ? 1.5 : 0.5;
+  RoundedRect(cr, 1 + inset, 1 + inset, w - 4, h - 4, r);
+  if (woodBody) {
+    cairo_pattern_t* wood = WoodPattern(static_cast<int>(w), static_cast<int>(h), ctx.C("wood_light"),
+                                        ctx.C("wood_dark"), 17, false);
+    cairo_set_source(cr, wood);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(wood);
+  } else {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgba top = Mix(ctx.C("velvet"), ctx.C("mist"), 0.35), bottom = ctx.C("velvet_dark");
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+  }
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  if (s == State::Over) Glow(cr, w / 2, h * 0.55, w * 0.55, ctx.C("lantern"), 0.5);
+  if (s == State::Down) {
+    SetSource(cr, ctx.C("ink"), 0.35);
+    cairo_paint(cr);
+  }
+  // a sheen on the upper half
+  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, 0, h / 2);
+  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, s == State::Down ? 0.04 : 0.14);
+  cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, sheen);
+  cairo_rectangle(cr, 0, 0, w, h / 2);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sheen);
+  cairo_restore(cr);
+  const Rgba gold = s == State::Over ? Lighter(ctx.C("gold"), 0.25) : ctx.C("gold");
+  GoldStroke(cr, inset, h - 4, s == State::Over ? 3.5 : 3, gold, ctx.C("gold_light"), ctx.C("gold_dark"));
+}
+
+void RoundButton(ArtContext& ctx, Canvas& c, State s, const std::string& mark) {
+  cairo_t* cr = c.Cr();
+  const double w = c.Width(), h = c.Height();
+  const double cx = w / 2, cy = h / 2 + (s == State::Down ? 1 : 0), r = std::min(w, h) / 2 - 2;
+  if (s == State::Over) Glow(cr, cx, cy, r + 2, ctx.C("lantern"), 0.6);
+  cairo_arc(cr, cx + 1, cy + 1.5, r, 0, 2 * M_PI);
+  SetSource(cr, ctx.C("ink"), 0.4);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_pattern_t* p = GoldGradient(cy - r, cy + r, s == State::Over ? Lighter(ctx.C("gold"), 0.2) : ctx.C("gold"),
+                                    ctx.C("gold_light"), ctx.C("gold_dark"));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * M_PI);
+  SetSource(cr, s == State::Down ? ctx.C("ink") : ctx.C("velvet_dark"));
+  cairo_fill(cr);
+  SetSource(cr, ctx.C("cream"));
+  cairo_set_line_width(cr, std::max(2.0, r * 0.18));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double k = r * 0.32;
+  if (mark == "left" || mark == "right") {
+    const double d = mark == "left" ? -1 : 1;
+    cairo_move_to(cr, cx - d * k * 0.6, cy - k);
+    cairo_line_to(cr, cx + d * k * 0.7, cy);
+    cairo_line_to(cr, cx - d * k * 0.6, cy + k);
+  } else if (mark == "cross") {
+    cairo_move_to(cr, cx - k, cy - k);
+    cairo_line_to(cr, cx + k, cy + k);
+    cairo_move_to(cr, cx + k, cy - k);
+    cairo_line_to(cr, cx - k, cy + k);
+  }
+  cairo_stroke(cr);
+}
+
+void Buttons(ArtContext& ctx) {
+  for (const auto* b : ctx.Widgets().OfKind("button")) {
+    auto size = b->values.find("size");
+    if (size == b->values.end() || size->second.size() != 2)
+      throw std::runtime_error("widgets.txt: button " + b->name + " needs \"size W H\"");
+    const int w = std::stoi(size->second[0]), h = std::stoi(size->second[1]);
+    if (w < 8 || h < 8 || w > 800 || h > 600)
+      throw std::runtime_error("widgets.txt: button " + b->name + " has a size out of range");
+    const std::string style = b->Text("style", "gold");
+    const State states[3] = {State::Normal, State::Over, State::Down};
+    const char* suffix[3] = {"", "Over", "Down"};
+    for (int i = 0; i < 3; ++i) {
+      Canvas c(w, h);
+      if (style == "round") RoundButton(ctx, c, states[i], b->Text("mark"));
+      else GoldButton(ctx, c, states[i], style == "wood");
+      ctx.Save(c, b->name + suffix[i] + ".png", "widgets", false);
+    }
+  }
+}
+
+// Dialog panels: dark velvet with a faint starry pattern in a carved wooden frame with a
+// gold line and gilded corners.
+void Panels(ArtContext& ctx) {
+  for (const auto* p : ctx.Widgets().OfKind("panel")) {
+    auto size = p->values.find("size");
+    if (size == p->values.end() || size->second.size() != 2)
+      throw std::runtime_error("widgets.txt: panel " + p->name + " needs \"size W H\"");
+    const int w = std::stoi(size->second[0]), h = std::stoi(size->second[1]);
+    if (w < 40 || h < 40 || w > 800 || h > 600)
+      throw std::runtime_error("widgets.txt: panel " + p->name + " has a size out of range");
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 0, 0, w, h, 14);
+    cairo_pattern_t* wood = WoodPattern(w, h, ctx.C("wood_light"), ctx.C("wood_dark"), 29, false);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    const double b = 11;
+    RoundedRect(cr, b, b, w - 2 * b, h - 2 * b, 8);
+    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h * 0.35, 10, w / 2, h / 2, std::max(w, h) * 0.7);
+    const Rgba in = ctx.C("velvet"), out = ctx.C("velvet_dark");
+    cairo_pattern_add_color_stop_rgb(v, 0, in.r, in.g, in.b);
+    cairo_pattern_add_color_stop_rgb(v, 1, out.r, out.g, out.b);
+    cairo_set_source(cr, v);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(v);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    uint32_t state = static_cast<uint32_t>(w * 31 + h);
+    for (int i = 0; i < w * h / 2500; ++i) {
+      const double x = Random01(state) * w, y = Random01(state) * h;
+      Glow(cr, x, y, 2 + 2 * Random01(state), ctx.C("star"), 0.25);
+    }
+    cairo_restore(cr);
+    GoldStroke(cr, b, h - 2 * b, 2.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    const double corners[4][2] = {{b, b}, {w - b, b}, {w - b, h - b}, {b, h - b}};
+    for (const auto& k : corners) {
+      cairo_arc(cr, k[0], k[1], 6, 0, 2 * M_PI);
+      cairo_pattern_t* g = GoldGradient(k[1] - 6, k[1] + 6, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+      Glow(cr, k[0] - 1.5, k[1] - 1.5, 3, {1, 1, 1, 1}, 0.7);
+    }
+    ctx.Save(c, p->name + ".png", "widgets", false);
+  }
+}
+
+void Boxes(ArtContext& ctx) {
+  for (int checked = 0; checked < 2; ++checked) {
+    Canvas c(24, 24);  // check box: "CheckBox.png" unchecked, "CheckBoxOn.png" checked
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 2, 2, 20, 20, 4);
+    SetSource(cr, ctx.C("velvet_dark"));
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, 2, 20, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    if (checked) {
+      Glow(cr, 12, 12, 11, ctx.C("lantern"), 0.5);
+      SetSource(cr, ctx.C("lantern_hot"));
+      cairo_set_line_width(cr, 3);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_move_to(cr, 7, 12);
+      cairo_line_to(cr, 11, 16);
+      cairo_line_to(cr, 18, 7);
+      cairo_stroke(cr);
+    }
+    ctx.Save(c, checked ? "CheckBoxOn.png" : "CheckBox.png", "widgets", false);
+  }
+  for (int checked = 0; checked < 2; ++checked) {
+    Canvas c(24, 24);  // radio button: "Radio.png" / "RadioOn.png"
+    cairo_t* cr = c.Cr();
+    cairo_arc(cr, 12, 12, 9.5, 0, 2 * M_PI);
+    SetSource(cr, ctx.C("velvet_dark"));
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, 2.5, 19, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    if (checked) {
+      Glow(cr, 12, 12, 10, ctx.C("lantern"), 0.6);
+      cairo_arc(cr, 12, 12, 4.5, 0, 2 * M_PI);
+      SetSource(cr, ctx.C("lantern_hot"));
+      cairo_fill(cr);
+    }
+    ctx.Save(c, checked ? "RadioOn.png" : "Radio.png", "widgets", false);
+  }
+}
+
+void SliderAndFields(ArtContext& ctx) {
+  {
+    Canvas c(200, 16);  // slider track
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 1, 4, 198, 8, 4);
+    SetSource(cr, ctx.C("ink"));
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, 4, 8, 1.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    ctx.Save(c, "SliderTrack.png", "widgets", false);
+  }
+  for (int over = 0; over < 2; ++over) {
+    Canvas c(16, 26);  // slider thumb
+    cairo_t* cr = c.Cr();
+    if (over) Glow(cr, 8, 13, 10, ctx.C("lantern"), 0.6);
+    RoundedRect(cr, 2, 1, 12, 24, 5);
+    cairo_pattern_t* g = GoldGradient(1, 25, over ? Lighter(ctx.C("gold"), 0.25) : ctx.C("gold"), ctx.C("gold_light"),
+                                      ctx.C("gold_dark"));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetSource(cr, ctx.C("ink"));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    ctx.Save(c, over ? "SliderBarOver.png" : "SliderBar.png", "widgets", false);
+  }
+  {
+    Canvas c(2, 18);  // the edit cursor, one text line high
+    SetSource(c.Cr(), ctx.C("cream"));
+    cairo_paint(c.Cr());
+    ctx.Save(c, "EditCursor.png", "widgets", false);
+  }
+  {
+    Canvas c(260, 30);  // the field behind an edit
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 1, 1, 258, 28, 6);
+    SetSource(cr, ctx.C("ink"), 0.9);
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, 1, 28, 1.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    ctx.Save(c, "EditBack.png", "widgets", false);
+  }
+  {
+    Canvas c(300, 20);  // the grid's selection bar
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 0, 0, 300, 20, 5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 20);
+    const Rgba g = ctx.C("lantern");
+    cairo_pattern_add_color_stop_rgba(p, 0, g.r, g.g, g.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1, g.r, g.g, g.b, 0.25);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    ctx.Save(c, "GridCursor.png", "widgets", false);
+  }
+}
+
+// The loading bar: "ProgressBar.png" is its track (the bar's Picture), "ProgressBarStep.png"
+// one repeated step (its BarPicture; StepWidth 8, BarShiftLeft 4, BarShiftTop 5).
+void ProgressBar(ArtContext& ctx) {
+  {
+    Canvas c(200, 22);
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 1, 1, 198, 20, 9);
+    SetSource(cr, ctx.C("ink"));
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, 1, 20, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    ctx.Save(c, "ProgressBar.png", "widgets", true);
+  }
+  {
+    Canvas c(8, 12);
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 0.5, 0, 7, 12, 2.5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 12);
+    const Rgba hot = ctx.C("lantern_hot"), warm = ctx.C("lantern");
+    cairo_pattern_add_color_stop_rgb(p, 0, hot.r, hot.g, hot.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, warm.r * 0.85, warm.g * 0.7, warm.b * 0.4);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    ctx.Save(c, "ProgressBarStep.png", "widgets", true);
+  }
+}
+
+}  // namespace
+
+void DrawWidgets(ArtContext& ctx) {
+  Buttons(ctx);
+  Panels(ctx);
+  Boxes(ctx);
+  SliderAndFields(ctx);
+  ProgressBar(ctx);
+}
+
+}  // namespace zv::artgen
