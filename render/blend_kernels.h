@@ -41,4 +41,17 @@ void ColorRow32Plain(uint8_t* d, int n, int alpha, const uint8_t color[3]);
 void ColorRow32Fast(uint8_t* d, int n, int alpha, const uint8_t color[3]);
 void ColorRow16(uint8_t* d, int n, int alpha, const uint32_t masks[3]);
 
+// The variants behind the Fast kernels, for tests that check each one on any machine.
+namespace detail {
+bool CpuHasAvx2();
+#if defined(__x86_64__) || defined(__i386__)
+void AlphaRow32Sse2(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
+void AlphaRow32Avx2(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
+void AddRow32Sse2(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);
+void AddRow32Avx2(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);
+void ColorRow32Sse2(uint8_t* d, int n, int alpha, const uint8_t color[3]);
+void ColorRow32Avx2(uint8_t* d, int n, int alpha, const uint8_t color[3]);
+#endif
+}  // namespace detail
+
 }  // namespace zv::blend

@@ -29,6 +29,17 @@ inline __m128i Blend2(__m128i s16, __m128i d16, __m128i ap, __m128i c16, __m128i
   return _mm_srli_epi16(sum, 8);
 }
 
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool CpuHasAvx2() { return HasAvx2(); }
+
 __attribute__((target("avx2"))) void AlphaRow32Avx2(uint8_t* d, const uint8_t* s, const uint8_t* a,
                                                      int n, const TAlphaParams& p) {
   const __m256i zero = _mm256_setzero_si256();
@@ -193,12 +204,9 @@ void ColorRow32Sse2(uint8_t* d, int n, int alpha, const uint8_t color[3]) {
   if (i < n) ColorRow32Plain(d + 4 * i, n - i, alpha, color);
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+}  // namespace detail
 
-}  // namespace
+using namespace detail;
 
 void AlphaRow32Fast(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p) {
   if (HasAvx2())
@@ -222,6 +230,10 @@ void ColorRow32Fast(uint8_t* d, int n, int alpha, const uint8_t color[3]) {
 }
 
 #else  // no x86 vector unit: the plain formulas are the fast path
+
+namespace detail {
+bool CpuHasAvx2() { return false; }
+}  // namespace detail
 
 void AlphaRow32Fast(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p) {
   AlphaRow32Plain(d, s, a, n, p);

@@ -1,0 +1,135 @@
+// The vectorised 32-bit kernels give exactly the bytes of the plain formulas: row by row on
+// random rows of every length, and whole engines drawing the same random scenes.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "render/blend_kernels.h"
+#include "render_test_util.h"
+
+namespace zv {
+namespace {
+
+std::vector<uint8_t> RandomBytes(std::mt19937& rng, size_t n) {
+  std::vector<uint8_t> v(n);
+  for (uint8_t& b : v) b = static_cast<uint8_t>(rng());
+  return v;
+}
+
+// Alpha planes as sprites have them: runs of 0 and 255 with soft edges between.
+std::vector<uint8_t> SpriteAlpha(std::mt19937& rng, size_t n) {
+  std::vector<uint8_t> a(n);
+  for (size_t i = 0; i < n;) {
+    const size_t run = 1 + rng() % 12;
+    const uint32_t kind = rng() % 4;
+    for (size_t k = 0; k < run && i < n; ++k, ++i)
+      a[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng());
+  }
+  return a;
+}
+
+TEST(FastPaths, AlphaRowsMatchThePlainFormula) {
+  std::mt19937 rng(1234);
+  for (int iter = 0; iter < 3000; ++iter) {
+    const int n = static_cast<int>(rng() % 70);
+    const auto src = RandomBytes(rng, static_cast<size_t>(n) * 4);
+    const auto alpha = SpriteAlpha(rng, static_cast<size_t>(n));
+    const auto dst = RandomBytes(rng, static_cast<size_t>(n) * 4);
+    blend::TAlphaParams p;
+    const int pick = static_cast<int>(rng() % 4);
+    p.Alpha = pick == 0 ? 255 : static_cast<int>(rng() % 256);
+    p.Tint = pick == 1 ? 0 : pick == 2 ? 1 : static_cast<int>(rng() % 256);
+    p.Copy = p.Alpha == 255 && p.Tint == 0;
+    for (uint8_t& c : p.Color32) c = static_cast<uint8_t>(rng());
+    auto plain = dst, fast = dst;
+    blend::AlphaRow32Plain(plain.data(), src.data(), alpha.data(), n, p);
+    blend::AlphaRow32Fast(fast.data(), src.data(), alpha.data(), n, p);
+    ASSERT_EQ(plain, fast) << "n " << n << " alpha " << p.Alpha << " tint " << p.Tint;
+#if defined(__x86_64__)
+    auto sse = dst;
+    blend::detail::AlphaRow32Sse2(sse.data(), src.data(), alpha.data(), n, p);
+    ASSERT_EQ(plain, sse) << "SSE2 n " << n << " alpha " << p.Alpha << " tint " << p.Tint;
+    if (blend::detail::CpuHasAvx2()) {
+      auto avx = dst;
+      blend::detail::AlphaRow32Avx2(avx.data(), src.data(), alpha.data(), n, p);
+      ASSERT_EQ(plain, avx) << "AVX2 n " << n << " alpha " << p.Alpha << " tint " << p.Tint;
+    }
+#endif
+  }
+}
+
+TEST(FastPaths, AddAndColourRowsMatchThePlainFormula) {
+  std::mt19937 rng(99);
+  for (int iter = 0; iter < 2000; ++iter) {
+    const int n = static_cast<int>(rng() % 70);
+    const auto a = RandomBytes(rng, static_cast<size_t>(n) * 4), b = RandomBytes(rng, static_cast<size_t>(n) * 4);
+    auto plain = RandomBytes(rng, static_cast<size_t>(n) * 4);
+    auto fast = plain, sse = plain, avx = plain;
+    const bool avx2 = blend::detail::CpuHasAvx2();
+    blend::AddRow32Plain(plain.data(), a.data(), b.data(), n);
+    blend::AddRow32Fast(fast.data(), a.data(), b.data(), n);
+    ASSERT_EQ(plain, fast) << n;
+    const int alpha = static_cast<int>(rng() % 256);
+    const uint8_t color[3] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
+    blend::ColorRow32Plain(plain.data(), n, alpha, color);
+    blend::ColorRow32Fast(fast.data(), n, alpha, color);
+    ASSERT_EQ(plain, fast) << n << " alpha " << alpha;
+#if defined(__x86_64__)
+    blend::detail::AddRow32Sse2(sse.data(), a.data(), b.data(), n);
+    blend::detail::ColorRow32Sse2(sse.data(), n, alpha, color);
+    ASSERT_EQ(plain, sse) << "SSE2 " << n;
+    if (avx2) {
+      blend::detail::AddRow32Avx2(avx.data(), a.data(), b.data(), n);
+      blend::detail::ColorRow32Avx2(avx.data(), n, alpha, color);
+      ASSERT_EQ(plain, avx) << "AVX2 " << n;
+    }
+#else
+    (void)sse;
+    (void)avx;
+    (void)avx2;
+#endif
+  }
+}
+
+TEST(FastPaths, EnginesDrawTheSameScenes) {
+  std::mt19937 rng(7);
+  TSurfEngine plain = test::MakeEngine(32), fast = test::MakeEngine(32);
+  plain.UseFastPaths = false;
+  for (TSurfEngine* e : {&plain, &fast}) {
+    ASSERT_TRUE(e->CreateEmptySurface("screen", 200, 150));
+    ASSERT_TRUE(e->CreateEmptySurface("add", 200, 150));
+    ASSERT_TRUE(e->CreateEmptySurface("sprite", 37, 29));
+  }
+  const auto screen = RandomBytes(rng, plain.FindSurface("screen")->Pixels.size());
+  const auto add = RandomBytes(rng, plain.FindSurface("add")->Pixels.size());
+  const auto sprite = RandomBytes(rng, plain.FindSurface("sprite")->Pixels.size());
+  const auto alpha = SpriteAlpha(rng, 37 * 29);
+  for (TSurfEngine* e : {&plain, &fast}) {
+    e->FindSurface("screen")->Pixels = screen;
+    e->FindSurface("add")->Pixels = add;
+    TSurface& s = *e->FindSurface("sprite");
+    s.Pixels = sprite;
+    s.Alpha = alpha;
+    s.AlphaPitch = 37;
+  }
+  for (int i = 0; i < 400; ++i) {
+    const int x = static_cast<int>(rng() % 260) - 30, y = static_cast<int>(rng() % 200) - 30;
+    const int a = i % 5 == 0 ? 255 : static_cast<int>(rng() % 256);
+    const int tint = i % 3 == 0 ? 0 : static_cast<int>(rng() % 256);
+    const uint32_t color = rng() & 0xFFFFFF;
+    const TRect r{static_cast<int32_t>(rng() % 40), static_cast<int32_t>(rng() % 30),
+                  static_cast<int32_t>(rng() % 220), static_cast<int32_t>(rng() % 170)};
+    for (TSurfEngine* e : {&plain, &fast}) {
+      switch (i % 4) {
+        case 0: e->DrawWithAlphaChannel("sprite", "screen", x, y, a, std::nullopt, color, tint); break;
+        case 1: e->DrawWithAlphaChannel("sprite", "screen", x, y, a, TRect{1, 2, 30, 25}, color, tint); break;
+        case 2: e->DrawColorRect("screen", r, a, color); break;
+        case 3: e->AddSurfaces("screen", "add", "screen", TRect{0, 0, 200, 150}, r); break;
+      }
+    }
+  }
+  EXPECT_EQ(plain.FindSurface("screen")->Pixels, fast.FindSurface("screen")->Pixels);
+}
+
+}  // namespace
+}  // namespace zv
