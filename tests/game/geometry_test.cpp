@@ -13,22 +13,12 @@
 #include "game/frag_lookup.h"
 #include "game/geometry_builder.h"
 #include "game/geometry_files.h"
+#include "tests/game/test_geometry.h"
 
 namespace zv {
 namespace {
 
-const TGeometry& ShippedGeometry() {
-  static const TGeometry g = [] {
-    std::string text, error;
-    EXPECT_TRUE(ReadWholeFile(std::string(ZV_SOURCE_DIR) + "/content/geometry/pieces.txt", text,
-                              &error))
-        << error;
-    TGeometry built;
-    EXPECT_TRUE(BuildGeometry(text, built, error)) << error;
-    return built;
-  }();
-  return g;
-}
+using test::ShippedGeometry;
 
 using TEntries = std::map<std::string, std::vector<uint8_t>>;
 

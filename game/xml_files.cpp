@@ -1,0 +1,46 @@
+// Parsing, finding and saving the game's XML files.
+#include "game/xml_files.h"
+
+#include "core/file_save.h"
+#include "core/memory_stream.h"
+
+namespace zv {
+
+bool ParseXmlText(std::string_view text, TKelParser& doc, std::string& error) {
+  try {
+    TMemoryStream stream(text);
+    doc.LoadFromStream(stream);
+    return true;
+  } catch (const std::exception& e) {
+    error = std::string("not a readable XML document (") + e.what() + ")";
+    return false;
+  }
+}
+
+bool LoadXmlFile(const std::filesystem::path& path, TKelParser& doc, std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(path, text, &error)) return false;
+  if (ParseXmlText(text, doc, error)) return true;
+  error = path.filename().string() + ": " + error;
+  return false;
+}
+
+const TKelXMLTag* FindElement(const TKelXMLTag& root, std::string_view name) {
+  return root.Name == name ? &root : root.FindTagDeep(name);
+}
+
+TKelXMLTag* FindElement(TKelXMLTag& root, std::string_view name) {
+  return root.Name == name ? &root : root.FindTagDeep(name);
+}
+
+bool SaveXmlFile(const std::filesystem::path& path, TKelParser& doc, std::string& error) {
+  try {
+    doc.SaveToFile(path);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace zv
