@@ -94,8 +94,11 @@ TEST(Frags, EachFragPictureCoversItsOwnTriangleOnly) {
       ASSERT_TRUE(LoadPicture(name, p));
       for (int other = 0; other < 4; ++other) {
         const int a = AlphaAt(p, cx[other], cy[other]);
-        if (other == kind) EXPECT_GT(a, 100) << name << " is empty at its own centre";
-        else EXPECT_EQ(a, 0) << name << " reaches into the frag of kind " << other;
+        if (other == kind) {
+          EXPECT_GT(a, 100) << name << " is empty at its own centre";
+        } else {
+          EXPECT_EQ(a, 0) << name << " reaches into the frag of kind " << other;
+        }
       }
     }
 }
@@ -149,8 +152,12 @@ TEST(Pieces, EveryFishkaTypeHasPicturesThatMatchItsFrags) {
           deep = deep || all;
           near = near || any;
         }
-        if (deep) ASSERT_EQ(AlphaAt(pic, x, y), 255) << "hole at " << x << "," << y;
-        if (!near) ASSERT_EQ(AlphaAt(pic, x, y), 0) << "paint outside the frags at " << x << "," << y;
+        if (deep) {
+          ASSERT_EQ(AlphaAt(pic, x, y), 255) << "hole at " << x << "," << y;
+        }
+        if (!near) {
+          ASSERT_EQ(AlphaAt(pic, x, y), 0) << "paint outside the frags at " << x << "," << y;
+        }
       }
   }
 }
