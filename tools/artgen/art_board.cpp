@@ -12,24 +12,25 @@ namespace zv::artgen {
 
 namespace {
 
-// Grey level of the neutral relief of a frag, 0..255; 185 is the flat level.
+// Grey level of the neutral relief of a frag, 0..255; 160 is the flat level. Zones look set
+// into the board (shaded at the top and left, catching light at the bottom and right), the
+// opposite of the raised, glowing pieces, so that a covered frag never looks empty.
 double Relief(int px, int py, int kind) {
   const double x = px + 0.5, y = py + 0.5;
-  double l = 185 + (Noise(x / 4.0, y / 4.0, 31 + kind) - 0.5) * 14;
+  double l = 160 + (Noise(x / 4.0, y / 4.0, 31 + kind) - 0.5) * 14;
   const double edge = OuterEdgeDistance(x, y, kind);
-  const bool lit = kind == 0 || kind == 3;  // light falls from the top left
-  if (edge < 3.5) l += (lit ? 55 : -55) * (1 - edge / 3.5);
+  const bool lit = kind == 1 || kind == 2;  // the lower and right walls of the inset catch the light
+  if (edge < 3.5) l += (lit ? 60 : -70) * (1 - edge / 3.5);
   const double diag = DiagonalDistance(x, y);
-  if (diag < 1.6) l -= 75 * (1 - diag / 1.6);
-  else if (diag < 3.2) l += (lit ? 18 : 8) * (1 - (diag - 1.6) / 1.6);
+  if (diag < 1.6) l -= 60 * (1 - diag / 1.6);
   double cx, cy;
   FragCentre(kind, cx, cy);
   const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-  l += 22 * std::exp(-d2 / 50.0);
+  l += 14 * std::exp(-d2 / 50.0);
   return std::clamp(l, 0.0, 255.0);
 }
 
-constexpr double kReliefAlpha = 0.92;  // the level's background shows faintly through zones
+constexpr double kReliefAlpha = 0.88;  // the level's background shows faintly through zones
 
 }  // namespace
 

@@ -209,7 +209,6 @@ void Cursor(ArtContext& ctx) {
   cairo_set_line_width(cr, 1.2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  Glow(cr, 24, 7, 6, ctx.C("lantern_hot"), 0.9);  // a spark of magic by the tip
   ctx.Save(c, "cursor.png", "play", true);
 }
 

@@ -40,7 +40,7 @@ void GoldButton(ArtContext& ctx, Canvas& c, State s, bool woodBody) {
     cairo_pattern_destroy(p);
   }
   cairo_save(cr);
-  cairo_clip_preserve(cr);
+  cairo_clip(cr);
   if (s == State::Over) Glow(cr, w / 2, h * 0.55, w * 0.55, ctx.C("lantern"), 0.5);
   if (s == State::Down) {
     SetSource(cr, ctx.C("ink"), 0.35);
@@ -56,6 +56,7 @@ void GoldButton(ArtContext& ctx, Canvas& c, State s, bool woodBody) {
   cairo_pattern_destroy(sheen);
   cairo_restore(cr);
   const Rgba gold = s == State::Over ? Lighter(ctx.C("gold"), 0.25) : ctx.C("gold");
+  RoundedRect(cr, 1 + inset, 1 + inset, w - 4, h - 4, r);
   GoldStroke(cr, inset, h - 4, s == State::Over ? 3.5 : 3, gold, ctx.C("gold_light"), ctx.C("gold_dark"));
 }
 
@@ -142,13 +143,14 @@ void Panels(ArtContext& ctx) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(v);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     uint32_t state = static_cast<uint32_t>(w * 31 + h);
     for (int i = 0; i < w * h / 2500; ++i) {
       const double x = Random01(state) * w, y = Random01(state) * h;
       Glow(cr, x, y, 2 + 2 * Random01(state), ctx.C("star"), 0.25);
     }
     cairo_restore(cr);
+    RoundedRect(cr, b, b, w - 2 * b, h - 2 * b, 8);
     GoldStroke(cr, b, h - 2 * b, 2.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
     const double corners[4][2] = {{b, b}, {w - b, b}, {w - b, h - b}, {b, h - b}};
     for (const auto& k : corners) {
