@@ -28,7 +28,8 @@ public:
   std::string Value;
 
   void SetValue(std::string value) { Value = std::move(value); }
-  // The writer's form: a blank, the name, '=', and the value in double quotes.
+  // The writer's form: a blank, the name, '=', and the value in double quotes. A '"' or
+  // '>' in the value, which could not be read back, is left out.
   std::string TextForm() const;
 };
 

@@ -20,7 +20,11 @@ std::string TKelParserAttribute::TextForm() const {
   s += ' ';
   s += Name;
   s += "=\"";
-  s += Value;
+  // A '"' would end the value and a '>' the whole tag when the file is read again, and
+  // everything after it would misparse; values are never encoded, so such characters
+  // (only ever typed by a user) are left out rather than corrupt the document.
+  for (char c : Value)
+    if (c != '"' && c != '>') s += c;
   s += '"';
   return s;
 }

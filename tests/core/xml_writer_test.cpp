@@ -65,8 +65,30 @@ TEST(XmlWriter, AttributesChildrenAndMixedText) {
 
 TEST(XmlWriter, EncodesTextButNotValues) {
   TKelXMLTag e("e", nullptr, "a&b<c>'d\"");
-  e.AddAttribute("v", "<&>'");
-  EXPECT_EQ(e.WriteTag(0), "<e v=\"<&>'\">a&amp;b&lt;c&gt;&apos;d&quot;</e>\r\n");
+  e.AddAttribute("v", "<&'");
+  EXPECT_EQ(e.WriteTag(0), "<e v=\"<&'\">a&amp;b&lt;c&gt;&apos;d&quot;</e>\r\n");
+}
+
+TEST(XmlWriter, ValuesThatCouldNotBeReadBackLoseTheOffendingCharacters) {
+  // A player named Bob" or a>b must not corrupt the rest of the file on the next save.
+  TKelParser p;
+  TKelXMLTag* players = p.AddTag("Players");
+  players->AddTag("Player")->AddAttribute("Name", "Bob\"");
+  players->AddTag("Player")->AddAttribute("Name", "a>b");
+  TKelXMLTag* third = players->AddTag("Player");
+  third->AddAttribute("Name", "x\" Score=\"999");
+  third->AddAttribute("Gold", "5");
+  std::string saved = Saved(p);
+  EXPECT_EQ(saved,
+            "<Players>\r\n"
+            "\t<Player Name=\"Bob\" />\r\n"
+            "\t<Player Name=\"ab\" />\r\n"
+            "\t<Player Name=\"x Score=999\" Gold=\"5\" />\r\n"
+            "</Players>\r\n");
+  TKelParser q;
+  Load(q, saved);
+  EXPECT_EQ(Dump(q), "root{Players{Player[Name=\"Bob\"],Player[Name=\"ab\"],"
+                     "Player[Name=\"x Score=999\" Gold=\"5\"]}}");
 }
 
 TEST(XmlWriter, HeadLineOnlyForRootNamedXml) {
