@@ -12,7 +12,7 @@ namespace zv {
 
 // The largest side of a picture the game accepts; anything bigger is refused before any
 // allocation (a header that claims 60000 x 60000 must not take the memory).
-inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int kMaxSurfaceSide = 8192;
 
 struct TDecodedPicture {
   int Width = 0;
@@ -26,8 +26,8 @@ struct TDecodedPicture {
 bool LooksLikePng(std::span<const uint8_t> bytes);
 
 // False with a one-line reason when the bytes are not a whole, sane picture.
-bool DecodePng(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error = nullptr);
-bool DecodeJpeg(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error = nullptr);
+bool DecodePngPicture(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error = nullptr);
+bool DecodeJpegPicture(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error = nullptr);
 
 // Encodes rows of 3 bytes per pixel (red, green, blue) as an 8-bit RGB PNG.
 bool EncodePngRgb(int width, int height, std::span<const uint8_t> rgb, std::vector<uint8_t>& out,

@@ -62,8 +62,8 @@ bool ReadJpegInner(jpeg_decompress_struct* cinfo, TJpegError* err, jpeg_source_m
     return false;
   }
   const JDIMENSION w = cinfo->image_width, h = cinfo->image_height;
-  if (w == 0 || h == 0 || w > static_cast<JDIMENSION>(kMaxPictureSide) ||
-      h > static_cast<JDIMENSION>(kMaxPictureSide)) {
+  if (w == 0 || h == 0 || w > static_cast<JDIMENSION>(kMaxSurfaceSide) ||
+      h > static_cast<JDIMENSION>(kMaxSurfaceSide)) {
     std::snprintf(err->message, sizeof err->message, "picture size %ux%u refused",
                   static_cast<unsigned>(w), static_cast<unsigned>(h));
     return false;
@@ -96,7 +96,7 @@ bool ReadJpegInner(jpeg_decompress_struct* cinfo, TJpegError* err, jpeg_source_m
 
 }  // namespace
 
-bool DecodeJpeg(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error) {
+bool DecodeJpegPicture(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error) {
   out = TDecodedPicture{};
   if (bytes.size() < 4) {
     if (error) *error = "not a JPEG picture";

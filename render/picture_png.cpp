@@ -43,14 +43,14 @@ bool ReadPngInner(png_structp png, png_infop info, TPngReadSource* src, TDecoded
                   std::vector<png_bytep>* rows, TPngErrorState* st) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, src, PngReadBytes);
-  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_set_user_limits(png, kMaxSurfaceSide, kMaxSurfaceSide);
   png_set_chunk_malloc_max(png, 64u << 20);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-  if (w == 0 || h == 0 || w > static_cast<png_uint_32>(kMaxPictureSide) ||
-      h > static_cast<png_uint_32>(kMaxPictureSide)) {
+  if (w == 0 || h == 0 || w > static_cast<png_uint_32>(kMaxSurfaceSide) ||
+      h > static_cast<png_uint_32>(kMaxSurfaceSide)) {
     std::snprintf(st->message, sizeof st->message, "picture size %ux%u refused",
                   static_cast<unsigned>(w), static_cast<unsigned>(h));
     return false;
@@ -121,7 +121,7 @@ bool LooksLikePng(std::span<const uint8_t> bytes) {
   return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
-bool DecodePng(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error) {
+bool DecodePngPicture(std::span<const uint8_t> bytes, TDecodedPicture& out, std::string* error) {
   out = TDecodedPicture{};
   if (!LooksLikePng(bytes)) {
     SetError(error, "not a PNG picture");

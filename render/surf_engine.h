@@ -59,7 +59,7 @@ public:
   void DeleteSurface(std::string_view name);
 
   // Gives the record pixel memory of width x height in the display format (content zero).
-  // False for sizes outside 1..kMaxPictureSide.
+  // False for sizes outside 1..kMaxSurfaceSide.
   bool CreateSurface(int width, int height, TSurface& surface) const;
   // Appends a surface without alpha plane and with empty FileName.
   bool CreateEmptySurface(const std::string& name, int width, int height);

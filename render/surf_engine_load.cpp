@@ -118,7 +118,7 @@ bool TSurfEngine::LoadPictureBytes(std::span<const uint8_t> bytes, bool png, con
                                    const std::string& fileName, bool alphaPlaneAlways) {
   TDecodedPicture pic;
   std::string why;
-  const bool ok = png ? DecodePng(bytes, pic, &why) : DecodeJpeg(bytes, pic, &why);
+  const bool ok = png ? DecodePngPicture(bytes, pic, &why) : DecodeJpegPicture(bytes, pic, &why);
   if (!ok) {
     LogLoadFailure(fileName.empty() ? name : fileName, why);
     return false;

@@ -56,7 +56,7 @@ void TSurfEngine::DeleteSurface(std::string_view name) {
 }
 
 bool TSurfEngine::CreateSurface(int width, int height, TSurface& surface) const {
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
+  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
   const int bpp = std::max(1, Format.BytesPerPixel());
   // Rows start on 4-byte boundaries, as display surfaces do.
   const int32_t pitch = (width * bpp + 3) & ~3;

@@ -37,7 +37,7 @@ std::array<uint8_t, 9> ShaderKernel(uint8_t red, uint8_t green, uint8_t blue) {
 bool TSurfEngine::LoadShaderFromStream(const TMemoryStream& stream, const std::string& name) {
   TDecodedPicture pic;
   std::string why;
-  if (!DecodePng(stream.Bytes(), pic, &why)) {
+  if (!DecodePngPicture(stream.Bytes(), pic, &why)) {
     KelLog().Log("Cannot load shader " + name + ": " + why);
     return false;
   }

@@ -33,7 +33,7 @@ TEST(SurfaceStore, EmptySurfaceHasNoAlphaPlaneAndRefusesSillySizes) {
   EXPECT_TRUE(s.FileName.empty());
   EXPECT_GE(s.Pitch, 6);
   EXPECT_GE(s.Pixels.size(), static_cast<size_t>(s.Pitch) * 3);
-  for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {kMaxPictureSide + 1, 1}, {1, 60000}})
+  for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {kMaxSurfaceSide + 1, 1}, {1, 60000}})
     EXPECT_FALSE(e.CreateEmptySurface("bad", w, h)) << w << "x" << h;
   EXPECT_EQ(e.IndexOfSurface("bad"), -1);
 }
