@@ -170,9 +170,73 @@ void LevelBack(ArtContext& ctx, int n, const Rgba& tint, uint32_t seed) {
   ctx.Save(c, "LevelBack" + std::to_string(n) + ".jpg", "screens", false);
 }
 
+// "BetweenLevelsBack.jpg": the screen between levels, a night scene in a carved frame
+// around the place of the episode map.
+void BetweenLevels(ArtContext& ctx) {
+  Canvas c(kScreenW, kScreenH);
+  Sky(ctx, c, 505, 200);
+  Scenery(ctx, c, 55);
+  cairo_t* cr = c.Cr();
+  cairo_pattern_t* wood = WoodPattern(kScreenW, kScreenH, ctx.C("wood_light"), ctx.C("wood_dark"), 51, false);
+  cairo_rectangle(cr, 0, 0, kScreenW, kScreenH);
+  RoundedRect(cr, 18, 18, kScreenW - 36, kScreenH - 36, 16);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_source(cr, wood);
+  cairo_fill(cr);
+  cairo_pattern_destroy(wood);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  RoundedRect(cr, 18, 18, kScreenW - 36, kScreenH - 36, 16);
+  GoldStroke(cr, 18, kScreenH - 36, 3, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  ctx.Save(c, "BetweenLevelsBack.jpg", "screens", false);
+}
+
+// "ShopWindow.jpg": the amulet shop, a lantern-lit room of dark wood with three shelves.
+void Shop(ArtContext& ctx) {
+  Canvas c(kScreenW, kScreenH);
+  cairo_t* cr = c.Cr();
+  cairo_pattern_t* wall = WoodPattern(kScreenW, kScreenH, Darker(ctx.C("wood_light"), 0.25), ctx.C("wood_dark"), 61, true);
+  cairo_set_source(cr, wall);
+  cairo_paint(cr);
+  cairo_pattern_destroy(wall);
+  SetSource(cr, ctx.C("velvet_dark"), 0.45);
+  cairo_paint(cr);
+  // a window onto the night, top centre
+  {
+    Canvas sky(260, 170);
+    Sky(ctx, sky, 606, 70);
+    Moon(sky.Cr(), 190, 50, 20, ctx.C("moon"));
+    RoundedRect(cr, 270, 30, 260, 170, 80);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_set_source_surface(cr, sky.Surface(), 270, 30);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    GoldStroke(cr, 30, 170, 5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  }
+  for (int i = 0; i < 3; ++i) {  // shelves for the amulets
+    const double y = 270 + i * 110;
+    cairo_pattern_t* shelf = WoodPattern(700, 18, ctx.C("wood_light"), ctx.C("wood_dark"), 70 + i, false);
+    cairo_set_source(cr, shelf);
+    cairo_rectangle(cr, 50, y, 700, 18);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shelf);
+    SetSource(cr, ctx.C("gold"), 0.8);
+    cairo_rectangle(cr, 50, y, 700, 2);
+    cairo_fill(cr);
+    SetSource(cr, ctx.C("ink"), 0.4);
+    cairo_rectangle(cr, 50, y + 18, 700, 8);
+    cairo_fill(cr);
+  }
+  Lantern(ctx, cr, 90, 250, 0.9);
+  Lantern(ctx, cr, 710, 250, 0.9);
+  ctx.Save(c, "ShopWindow.jpg", "screens", false);
+}
+
 }  // namespace
 
 void DrawScreens(ArtContext& ctx) {
+  BetweenLevels(ctx);
+  Shop(ctx);
   LoadingScreen(ctx);
   TitleScreen(ctx);
   PlayBackground(ctx, "GamePlayBack.jpg", true);
