@@ -116,4 +116,8 @@ struct TPlayFields {
 // the drop section open, no forced next type.
 void ClearPlay(TPlayFields& play);
 
+// Clearing a level: the level's lists (ClearLevelLists) and the play state (ClearPlay).
+// Unloading the level's background and creature pictures is the screen's part.
+void ClearLevel(TLevel& level, TPlayFields& play);
+
 }  // namespace zv

@@ -32,6 +32,11 @@ void ClearPlay(TPlayFields& play) {
   play.ForcedNextType = -1;
 }
 
+void ClearLevel(TLevel& level, TPlayFields& play) {
+  ClearLevelLists(level);
+  ClearPlay(play);
+}
+
 TShop NewShop() {
   TShop shop;
   for (size_t i = 0; i < kShopAmulets.size(); ++i) shop.Places[i] = {kShopAmulets[i], true};

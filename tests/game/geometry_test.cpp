@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "core/file_folder.h"
 #include "core/file_save.h"
 #include "core/kel_exception.h"
 #include "game/frag_lookup.h"
@@ -271,6 +272,19 @@ TEST(GeometryFiles, BrokenRecordsFailTheLoad) {
           << message;
       EXPECT_NE(message.find(c.error), std::string::npos) << message;
     }
+  }
+}
+
+TEST(GeometryFiles, LoadsFromTheArchiveByEntryName) {
+  TFileFolder archive = TFileFolder::NewFolder("unused.zxc");
+  for (const auto& [name, bytes] : GeometryEntries(ShippedGeometry()))
+    archive.AddFile(name, 0, TMemoryStream(bytes));
+  ExpectSameGeometry(LoadGeometry(kGeometrySetName, archive), ShippedGeometry());
+  try {
+    LoadGeometry("Other", archive);
+    FAIL() << "loaded a set the archive does not hold";
+  } catch (const TKelException& e) {
+    EXPECT_STREQ(e.what(), "Can not find Other_Points.datin file folder");
   }
 }
 

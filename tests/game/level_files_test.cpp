@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/file_folder.h"
 #include "core/kel_log.h"
 #include "core/xml_text.h"
 #include "game/frag_numbers.h"
@@ -232,6 +233,20 @@ TEST(LevelReader, MissingFilesAndEntries) {
                          level, result));
   EXPECT_TRUE(level.Frags.empty());  // left cleared
   EXPECT_NE(result.Error.find("no_such_level.xml"), std::string::npos);
+}
+
+TEST(LevelReader, ArchiveLevelsAreFoundByTheirFileName) {
+  TFileFolder archive = TFileFolder::NewFolder("unused.zxc");
+  archive.AddFile("Level7.xml", 0, TMemoryStream(FixtureText("levels/classic_triangles.xml")));
+  TLevel level;
+  TLevelLoadResult result;
+  // Only the file-name part of the path is looked up (ignoring case, as archive names are).
+  ASSERT_TRUE(LoadLevel("levels1/level7.xml", &archive, ShippedGeometry(), {}, level, result))
+      << result.Error;
+  EXPECT_EQ(level.Title, "Triangles");
+  EXPECT_FALSE(LoadLevel("levels1/Level8.xml", &archive, ShippedGeometry(), {}, level, result));
+  EXPECT_EQ(result.Error, "Can not find Level8.xmlin file folder");
+  EXPECT_TRUE(level.Frags.empty());
 }
 
 // Bad files: each gives an error naming the file and the element, the level stays cleared,
