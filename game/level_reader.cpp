@@ -104,6 +104,10 @@ void TLevelReader::ReadAttributes(const TKelXMLTag& element, TLevel& level) cons
     }
     if (const TKelParserAttribute* n = picture->FindAttribute("Name")) level.PictureName = n->Value;
   }
+  // The creature belongs to the file: a level without one must not keep the creature of the
+  // level loaded before it (it would get a creature zone).
+  level.Creature.clear();
+  level.CreatureRect = {};
   if (level.Kind == kLevelStacker) {
     if (const TKelXMLTag* creature = element.FindTagDeep("Creature")) {
       const TKelParserAttribute* n = creature->FindAttribute("Name");

@@ -150,6 +150,16 @@ TEST(LevelReader, CreatureGetsAZoneOnThePlayingScreen) {
                                 {.LevelMode = kModeStacker, .OnPlayingScreen = true}, level,
                                 result));
   ASSERT_EQ(level.Zons.size(), 2u);
+  {
+    // The next level has no creature: none is carried over from this one.
+    TLevel next = level;
+    TLevelLoadResult r;
+    ASSERT_TRUE(LoadLevelFromText(FixtureText("levels/stacker_three_zones.xml"), "s.xml",
+                                  ShippedGeometry(),
+                                  {.LevelMode = kModeStacker, .OnPlayingScreen = true}, next, r));
+    EXPECT_TRUE(next.Creature.empty());
+    EXPECT_EQ(next.Zons.size(), 3u);
+  }
   const TZon& creature = level.Zons[1];
   EXPECT_EQ(creature.IsCreature, 1);
   EXPECT_EQ(creature.Y, 175 + 0 - 70);                   // smallest zone Y + Top - Bottom
