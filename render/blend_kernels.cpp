@@ -23,6 +23,23 @@ inline int Tinted(int s, int c, int tint) { return c + (((s - c) * tint) >> 8); 
 
 }  // namespace
 
+TAlphaParams MakeAlphaParams(const TPixelFormat& f, int alpha, uint32_t color, int tint) {
+  TAlphaParams p;
+  p.Alpha = alpha;
+  p.Tint = tint;
+  p.Copy = alpha == 255 && tint == 0;
+  const TColorBytes c = ColorBytes32(color);
+  for (int k = 0; k < 3; ++k) p.Color32[k] = c.b[k];
+  p.Color16 = ColorToPixel16(color, f);
+  p.Masks[0] = f.RedMask;
+  p.Masks[1] = f.GreenMask;
+  p.Masks[2] = f.BlueMask;
+  p.Shifts[0] = f.RedShift;
+  p.Shifts[1] = f.GreenShift;
+  p.Shifts[2] = f.BlueShift;
+  return p;
+}
+
 void BlendPixel32(uint8_t* d, const uint8_t s[3], int ap, const TAlphaParams& p) {
   for (int k = 0; k < 3; ++k) {
     const int t = p.Tint ? Tinted(s[k], p.Color32[k], p.Tint) : s[k];

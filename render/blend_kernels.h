@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "render/pixel_format.h"
+
 namespace zv::blend {
 
 // Parameters of the alpha draw shared by every pixel of a call.
@@ -17,6 +19,9 @@ struct TAlphaParams {
   uint32_t Masks[3] = {0, 0, 0};   // 16-bit channel masks: red, green, blue
   int Shifts[3] = {0, 0, 0};       // 16-bit channel shifts
 };
+
+// The parameters of one draw call: alpha and tint clamped by the caller to 0..255.
+TAlphaParams MakeAlphaParams(const TPixelFormat& format, int alpha, uint32_t color, int tint);
 
 // d <- source through alpha: A = 0 nothing; A = 255 with Copy: copy; else A' = (A Alpha) shr 8
 // and per byte d <- (A' t + (255 - A') d) shr 8 with t the tinted source. Byte 3 is kept.

@@ -20,23 +20,6 @@ std::string RectText(int64_t l, int64_t t, int64_t r, int64_t b) {
 
 int ClampByte(int v) { return std::clamp(v, 0, 255); }
 
-blend::TAlphaParams AlphaParams(const TPixelFormat& f, int alpha, uint32_t color, int tint) {
-  blend::TAlphaParams p;
-  p.Alpha = alpha;
-  p.Tint = tint;
-  p.Copy = alpha == 255 && tint == 0;
-  const TColorBytes c = ColorBytes32(color);
-  std::copy(c.b, c.b + 3, p.Color32);
-  p.Color16 = ColorToPixel16(color, f);
-  p.Masks[0] = f.RedMask;
-  p.Masks[1] = f.GreenMask;
-  p.Masks[2] = f.BlueMask;
-  p.Shifts[0] = f.RedShift;
-  p.Shifts[1] = f.GreenShift;
-  p.Shifts[2] = f.BlueShift;
-  return p;
-}
-
 // Draws the clipped block of src through its alpha plane onto dst, row by row.
 void AlphaBlock(const TSurface& src, TSurface& dst, const TClippedDraw& c, const blend::TAlphaParams& p,
                 int bitCount, bool fast) {
@@ -163,7 +146,7 @@ void TSurfEngine::DrawWithAlphaChannel(std::string_view source, std::string_view
     }
     const TClippedDraw c = ClipDraw(L, T, R, B, X, Y, s->Width, s->Height, d->Width, d->Height);
     if (c.Empty()) return;
-    AlphaBlock(*s, *d, c, AlphaParams(Format, alpha, color, tint), Format.BitCount, UseFastPaths);
+    AlphaBlock(*s, *d, c, blend::MakeAlphaParams(Format, alpha, color, tint), Format.BitCount, UseFastPaths);
   } catch (const std::exception&) {
     throw KelException(SurfErrorMessage("DrawWithAlphaChannel.", "  naSource: " + std::string(source) +
                                                                      " naDest: " + std::string(dest) +
@@ -195,7 +178,7 @@ void TSurfEngine::ExtDraw(std::string_view source, std::string_view dest,
     if (X + (R - L) + 1 > ScreenWidth) R = ScreenWidth + L - X - 1;
     const TClippedDraw c = ClipDraw(L, T, R, B, X, Y, s->Width, s->Height, d->Width, d->Height);
     if (c.Empty()) continue;
-    AlphaBlock(*s, *d, c, AlphaParams(Format, g.Alpha, g.Color, 1), Format.BitCount, UseFastPaths);
+    AlphaBlock(*s, *d, c, blend::MakeAlphaParams(Format, g.Alpha, g.Color, 1), Format.BitCount, UseFastPaths);
   }
 }
 

@@ -80,22 +80,7 @@ void TSurfEngine::DrawWithAlphaChannelInReal(std::string_view source, std::strin
     if (c1 <= c0 || r1 <= r0) return;
     const bool is16 = Format.BitCount == 16;
     const int bpp = Format.BytesPerPixel();
-    const blend::TAlphaParams p = [&] {
-      blend::TAlphaParams q;
-      q.Alpha = alpha;
-      q.Tint = tint;
-      q.Copy = alpha == 255 && tint == 0;
-      const TColorBytes cb = ColorBytes32(color);
-      std::copy(cb.b, cb.b + 3, q.Color32);
-      q.Color16 = ColorToPixel16(color, Format);
-      q.Masks[0] = Format.RedMask;
-      q.Masks[1] = Format.GreenMask;
-      q.Masks[2] = Format.BlueMask;
-      q.Shifts[0] = Format.RedShift;
-      q.Shifts[1] = Format.GreenShift;
-      q.Shifts[2] = Format.BlueShift;
-      return q;
-    }();
+    const blend::TAlphaParams p = blend::MakeAlphaParams(Format, alpha, color, tint);
     auto sample = [&](int64_t c, int64_t r) -> TSample {
       if (c < 0 || r < 0 || c >= s->Width || r >= s->Height) return {0, 0};
       const uint8_t* px = s->Bits() + static_cast<size_t>(r) * s->Pitch + static_cast<size_t>(c) * bpp;
