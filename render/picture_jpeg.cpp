@@ -8,6 +8,7 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "render/picture_codec.h"
 
@@ -29,11 +30,21 @@ void JpegErrorExit(j_common_ptr cinfo) {
   longjmp(err->jump, 1);
 }
 
-// Warnings are libjpeg's word for corrupt data it would patch over (a premature end of the
-// data, a damaged segment): the picture is refused instead of shown with grey blocks. Trace
-// messages (level above 0) are ignored.
+// Most warnings are libjpeg's word for damaged picture data it would patch over (a premature
+// end, a broken segment, a bad code): such a picture is refused instead of shown with grey
+// blocks. Warnings about harmless extras (stray bytes between segments, unknown metadata
+// versions) let the picture load. Trace messages (level above 0) are ignored.
 void JpegMessage(j_common_ptr cinfo, int level) {
-  if (level < 0) JpegErrorExit(cinfo);
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_ADOBE_XFORM:
+    case JWRN_JFIF_MAJOR:
+    case JWRN_BOGUS_ICC:
+      return;
+    default:
+      JpegErrorExit(cinfo);
+  }
 }
 
 // The whole input is in memory; running out of it means the file is truncated.

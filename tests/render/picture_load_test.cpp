@@ -191,6 +191,16 @@ TEST(PictureLoad, BrokenPicturesGiveNoSurfaceAndALogLine) {
   }
 }
 
+TEST(PictureLoad, JpegWithStrayBytesBetweenSegmentsStillLoads) {
+  std::vector<uint8_t> j = test::MakeJpeg(8, 8, 100, 150, 200);
+  ASSERT_EQ(j[2], 0xFF);
+  const size_t app0End = 4 + (static_cast<size_t>(j[4]) << 8 | j[5]);
+  j.insert(j.begin() + static_cast<long>(app0End), {0x00, 0x11, 0x22});
+  TSurfEngine e = test::MakeEngine(32);
+  ASSERT_TRUE(e.LoadJPEGFromStream(test::Stream(j), "j", "j.jpg"));
+  EXPECT_NEAR(e.GetPixel(*e.FindSurface("j"), 4, 4).Blue, 200, 4);
+}
+
 TEST(PictureLoad, BrokenArchiveEntryIsLoggedNotThrown) {
   const auto dir = TempDir("broken");
   TFileFolder folder = TFileFolder::NewFolder(dir / "game.zxc");
