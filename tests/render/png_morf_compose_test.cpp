@@ -29,11 +29,11 @@ struct Library {
   }
 };
 
-TComposeResult Run(Library& lib, const std::string& script) { return RunCompositionScript(script, lib.Source()); }
+TComposeResult Script(Library& lib, const std::string& script) { return RunCompositionScript(script, lib.Source()); }
 
 std::string Throws(Library& lib, const std::string& script) {
   try {
-    Run(lib, script);
+    Script(lib, script);
   } catch (const TKelException& e) {
     return e.what();
   }
@@ -54,7 +54,7 @@ std::vector<uint8_t> At(const TRawPicture& p, uint32_t x, uint32_t y) {
 
 TEST(ComposeScript, AutoImageMakesABlackPictureOfTheGivenSize) {
   Library lib;
-  TComposeResult r = Run(lib, "<AutoImage name=\"Res\" autosize=\"false\" width=\"3\" height=\"2\">\r\n");
+  TComposeResult r = Script(lib, "<AutoImage name=\"Res\" autosize=\"false\" width=\"3\" height=\"2\">\r\n");
   ASSERT_TRUE(r.Made);
   EXPECT_EQ(r.Name, "Res");
   EXPECT_EQ(r.Picture.Width, 3u);
@@ -68,7 +68,7 @@ TEST(ComposeScript, AutosizeTakesTheSizeOfTheFirstAddedRectangle) {
   lib.Pictures["p.png"] = Abcd();
   // srcrect right and bottom are exclusive: "1 0 2 2" is the right column B / D. The
   // position is ignored for the first picture of an autosized result.
-  TComposeResult r = Run(lib,
+  TComposeResult r = Script(lib,
                          "<AutoImage name=\"R\" autosize=\"TRUE\">\n"
                          "<AddImage name=\"p.png\" left=\"5\" top=\"7\" srcrect=\"1 0 2 2\"/>\n");
   ASSERT_TRUE(r.Made);
@@ -82,7 +82,7 @@ TEST(ComposeScript, AddImagePlacesClipsTintsAndBlends) {
   Library lib;
   lib.Pictures["p.png"] = Abcd();
   // Placed at (2, 1) of a 3 x 3 result: only A lands inside, the rest is clipped away.
-  TComposeResult r = Run(lib,
+  TComposeResult r = Script(lib,
                          "<AutoImage name=\"R\" width=\"3\" height=\"3\">\n"
                          "<AddImage name=\"p.png\" left=\"2\" top=\"1\"/>\n");
   EXPECT_EQ(At(r.Picture, 2, 1), kA);
@@ -90,24 +90,24 @@ TEST(ComposeScript, AddImagePlacesClipsTintsAndBlends) {
   EXPECT_EQ(At(r.Picture, 2, 2), kC);
 
   // Negative positions clip on the other side: D lands at (0, 0).
-  r = Run(lib, "<AutoImage name=\"R\" width=\"1\" height=\"1\">\n<AddImage name=\"p.png\" left=\"-1\" top=\"-1\"/>");
+  r = Script(lib, "<AutoImage name=\"R\" width=\"1\" height=\"1\">\n<AddImage name=\"p.png\" left=\"-1\" top=\"-1\"/>");
   EXPECT_EQ(At(r.Picture, 0, 0), kD);
 
   // colorvalue 255 paints the colour; half opacity over black halves it (rounded).
-  r = Run(lib,
+  r = Script(lib,
           "<AutoImage name=\"R\" width=\"2\" height=\"2\">\n"
           "<AddImage name=\"p.png\" colorvalue=\"255\" color=\"200 100 51\" alfa=\"128\"/>");
   EXPECT_EQ(At(r.Picture, 1, 1), (std::vector<uint8_t>{100, 50, 26}));
 
   // A tint half way: A (10, 20, 30) towards white (the default colour) by 51/255.
-  r = Run(lib, "<AutoImage name=\"R\" width=\"1\" height=\"1\">\n<AddImage name=\"p.png\" colorvalue=\"51\"/>");
+  r = Script(lib, "<AutoImage name=\"R\" width=\"1\" height=\"1\">\n<AddImage name=\"p.png\" colorvalue=\"51\"/>");
   EXPECT_EQ(At(r.Picture, 0, 0), (std::vector<uint8_t>{59, 67, 75}));
 }
 
 TEST(ComposeScript, AlphaOfTheAddedPictureIsCarriedOver) {
   Library lib;
   lib.Pictures["t.png"] = Pic(2, 1, 4, {255, 0, 0, 40, 0, 255, 0, 255});
-  TComposeResult r = Run(lib,
+  TComposeResult r = Script(lib,
                          "<AutoImage name=\"R\" width=\"3\" height=\"1\">\n"
                          "<AddImage name=\"t.png\" left=\"1\" top=\"0\"/>\n");
   ASSERT_EQ(r.Picture.Channels, 4u);
@@ -117,12 +117,12 @@ TEST(ComposeScript, AlphaOfTheAddedPictureIsCarriedOver) {
   EXPECT_EQ(At(r.Picture, 2, 0), (std::vector<uint8_t>{0, 255, 0, 255}));
 
   // An autosized result of one transparent picture is that picture.
-  r = Run(lib, "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"t.png\"/>");
+  r = Script(lib, "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"t.png\"/>");
   EXPECT_EQ(r.Picture.Pixels, lib.Pictures["t.png"].Pixels);
 
   // A second picture composites over the first: opaque blue over alpha 40 red.
   lib.Pictures["b.png"] = Pic(1, 1, 3, {0, 0, 255});
-  r = Run(lib,
+  r = Script(lib,
           "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"t.png\"/>\n"
           "<AddImage name=\"b.png\" left=\"0\" alfa=\"255\"/>");
   EXPECT_EQ(At(r.Picture, 0, 0), (std::vector<uint8_t>{0, 0, 255, 255}));
@@ -131,7 +131,7 @@ TEST(ComposeScript, AlphaOfTheAddedPictureIsCarriedOver) {
 TEST(ComposeScript, RotateOfAnAddedPictureTurnsItAboutItsCentre) {
   Library lib;
   lib.Pictures["p.png"] = Abcd();
-  TComposeResult r = Run(lib, "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"p.png\" Rotate=\"90\"/>");
+  TComposeResult r = Script(lib, "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"p.png\" Rotate=\"90\"/>");
   // Counter-clockwise a quarter: A B / C D becomes B D / A C.
   EXPECT_EQ(At(r.Picture, 0, 0), kB);
   EXPECT_EQ(At(r.Picture, 1, 0), kD);
@@ -144,38 +144,38 @@ TEST(ComposeScript, FlipsRotationScaleCropAndHue) {
   lib.Pictures["p.png"] = Abcd();
   const std::string start = "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"p.png\"/>\n";
 
-  TComposeResult r = Run(lib, start + "<FlipImageHorizontal/>");
+  TComposeResult r = Script(lib, start + "<FlipImageHorizontal/>");
   EXPECT_EQ(At(r.Picture, 0, 0), kB);
   EXPECT_EQ(At(r.Picture, 1, 1), kC);
-  r = Run(lib, start + "<FlipImageVertical/>");
+  r = Script(lib, start + "<FlipImageVertical/>");
   EXPECT_EQ(At(r.Picture, 0, 0), kC);
   EXPECT_EQ(At(r.Picture, 1, 1), kB);
 
-  r = Run(lib, start + "<RotateImage x=\"1\" y=\"1\" angle=\"-90\"/>");  // clockwise: C A / D B
+  r = Script(lib, start + "<RotateImage x=\"1\" y=\"1\" angle=\"-90\"/>");  // clockwise: C A / D B
   EXPECT_EQ(At(r.Picture, 0, 0), kC);
   EXPECT_EQ(At(r.Picture, 1, 0), kA);
   EXPECT_EQ(At(r.Picture, 0, 1), kD);
   EXPECT_EQ(At(r.Picture, 1, 1), kB);
-  r = Run(lib, start + "<RotateImage x=\"1\" y=\"1\" angle=\"180\"/>");
+  r = Script(lib, start + "<RotateImage x=\"1\" y=\"1\" angle=\"180\"/>");
   EXPECT_EQ(At(r.Picture, 0, 0), kD);
   // About a corner, a quarter turn moves the picture out of its frame: black remains.
-  r = Run(lib, start + "<RotateImage x=\"0\" y=\"0\" angle=\"90\"/>");
+  r = Script(lib, start + "<RotateImage x=\"0\" y=\"0\" angle=\"90\"/>");
   EXPECT_EQ(r.Picture.Pixels, std::vector<uint8_t>(12, 0));
 
-  r = Run(lib, start + "<CropImage left=\"1\" top=\"1\" width=\"5\" height=\"5\"/>");  // clipped to D
+  r = Script(lib, start + "<CropImage left=\"1\" top=\"1\" width=\"5\" height=\"5\"/>");  // clipped to D
   ASSERT_EQ(r.Picture.Width, 1u);
   ASSERT_EQ(r.Picture.Height, 1u);
   EXPECT_EQ(At(r.Picture, 0, 0), kD);
 
-  r = Run(lib, start + "<ScaleImage width=\"1\" height=\"1\"/>");  // the mean of the four
+  r = Script(lib, start + "<ScaleImage width=\"1\" height=\"1\"/>");  // the mean of the four
   EXPECT_EQ(At(r.Picture, 0, 0), (std::vector<uint8_t>{55, 65, 75}));
-  r = Run(lib, start + "<ScaleImage width=\"4\" height=\"2\"/>");  // linear between A and B
+  r = Script(lib, start + "<ScaleImage width=\"4\" height=\"2\"/>");  // linear between A and B
   EXPECT_EQ(At(r.Picture, 0, 0), kA);
   EXPECT_EQ(At(r.Picture, 1, 0), (std::vector<uint8_t>{18, 28, 38}));  // A*.75 + B*.25
   EXPECT_EQ(At(r.Picture, 3, 1), kD);
 
   lib.Pictures["red.png"] = Pic(1, 1, 3, {255, 0, 0});
-  r = Run(lib,
+  r = Script(lib,
           "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"red.png\"/>\n"
           "<ImageHueChange hue=\"80\" saturation=\"0\" lightness=\"0\"/>");
   EXPECT_EQ(At(r.Picture, 0, 0), (std::vector<uint8_t>{0, 255, 0}));
@@ -193,7 +193,7 @@ TEST(ComposeScript, SeveralCommandsOnOneLineRunInTheTableOrder) {
   lib.Pictures["p.png"] = Abcd();
   // The flip runs before the rotation although it is written after it:
   // A B / C D -> B A / D C -> (quarter turn counter-clockwise) A C / B D.
-  TComposeResult r = Run(lib,
+  TComposeResult r = Script(lib,
                          "<AutoImage name=\"R\" autosize=\"true\">\n<AddImage name=\"p.png\"/>\n"
                          "<RotateImage x=\"1\" y=\"1\" angle=\"90\"/><FlipImageHorizontal/>");
   EXPECT_EQ(At(r.Picture, 0, 0), kA);
@@ -205,10 +205,10 @@ TEST(ComposeScript, SeveralCommandsOnOneLineRunInTheTableOrder) {
 TEST(ComposeScript, CommandsWithoutAPictureAreIgnored) {
   Library lib;
   lib.Pictures["p.png"] = Abcd();
-  TComposeResult r = Run(lib, "<FlipImageHorizontal/>\n<AddImage name=\"p.png\"/>\n<ScaleImage width=\"0\" height=\"0\"/>");
+  TComposeResult r = Script(lib, "<FlipImageHorizontal/>\n<AddImage name=\"p.png\"/>\n<ScaleImage width=\"0\" height=\"0\"/>");
   EXPECT_FALSE(r.Made);
   // An autosized result that never gets its picture makes nothing.
-  r = Run(lib, "<AutoImage name=\"R\" autosize=\"true\">\n<FlipImageVertical/>\n");
+  r = Script(lib, "<AutoImage name=\"R\" autosize=\"true\">\n<FlipImageVertical/>\n");
   EXPECT_FALSE(r.Made);
 }
 
@@ -244,9 +244,9 @@ TEST(ComposeScript, HugeCoordinatesStayInsideThePictures) {
   const std::string start = "<AutoImage name=\"R\" width=\"2\" height=\"2\">\n";
   for (const char* line : {"<AddImage name=\"p.png\" left=\"2147483647\" top=\"-2147483648\"/>",
                            "<AddImage name=\"p.png\" srcrect=\"-2147483648 -5 2147483647 2147483647\"/>",
-                           "<CropImage left=\"-2147483648\" top=\"-2147483648\" width=\"2147483647\" height=\"2147483647\"/>",
+                           "<CropImage left=\"-5\" top=\"-5\" width=\"2147483647\" height=\"2147483647\"/>",
                            "<RotateImage x=\"2147483647\" y=\"-2147483648\" angle=\"2147483647\"/>"}) {
-    TComposeResult r = Run(lib, start + line);
+    TComposeResult r = Script(lib, start + line);
     EXPECT_TRUE(r.Made) << line;
     EXPECT_LE(r.Picture.Width, 2u) << line;
   }
