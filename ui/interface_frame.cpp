@@ -39,18 +39,17 @@ void TKelInterfaceEngine::Draw() {
     OpaqueRects.clear();
     for (TKelForm* form : modalList_)
       if (form->Visible() && form->UseOpaqueRect) OpaqueRects.push_back(form->OpaqueRect);
-    // A copy: a host hook may show or hide forms while we draw.
-    const std::vector<TKelForm*> forms = modalList_;
-    for (size_t i = 0; i < forms.size(); ++i) {
-      TKelForm* form = forms[i];
+    // By index over the live list: a host hook may show, hide or delete forms while we draw.
+    for (size_t i = 0; i < modalList_.size(); ++i) {
+      TKelForm* form = modalList_[i];
       if (!form->Visible()) continue;
-      const TKelForm* above = i + 1 < forms.size() ? forms[i + 1] : nullptr;
+      const TKelForm* above = i + 1 < modalList_.size() ? modalList_[i + 1] : nullptr;
       if (above != nullptr && above->UseOpaqueRect) {
         // Only what the forms above cover is skipped; a form is never hidden by its own
         // opaque rectangle.
         TRects covering;
-        for (size_t j = i + 1; j < forms.size(); ++j)
-          if (forms[j]->Visible() && forms[j]->UseOpaqueRect) covering.push_back(forms[j]->OpaqueRect);
+        for (size_t j = i + 1; j < modalList_.size(); ++j)
+          if (modalList_[j]->Visible() && modalList_[j]->UseOpaqueRect) covering.push_back(modalList_[j]->OpaqueRect);
         form->DrawUncovered(covering);
       } else {
         form->Draw();
@@ -68,11 +67,11 @@ void TKelInterfaceEngine::Draw() {
 
 void TKelInterfaceEngine::Tick(uint32_t time) {
   KelGuard("TKelInterfaceEngine.Tick", [&] {
-    const std::vector<TKelForm*> forms = modalList_;
-    for (size_t i = 0; i < forms.size(); ++i) {
-      TKelForm* form = forms[i];
+    // By index over the live list: an effect's tick may end in a handler that hides forms.
+    for (size_t i = 0; i < modalList_.size(); ++i) {
+      TKelForm* form = modalList_[i];
       if (!form->Visible()) continue;
-      const bool top = i + 1 == forms.size();
+      const bool top = i + 1 == modalList_.size();
       TickForm(*form, time, top);
       for (size_t c = 0; c < form->Children.size(); ++c) {
         auto* childForm = dynamic_cast<TKelForm*>(form->Children[c]);
