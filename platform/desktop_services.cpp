@@ -1,0 +1,26 @@
+// The desktop services on SDL2.
+#include "platform/desktop_services.h"
+
+#include <SDL.h>
+
+namespace zv::platform {
+
+bool ShowErrorBox(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
+void ShowSystemCursor(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void AllowScreenSaver(bool allow) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (allow)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+void RequestVsync(bool on) { SDL_SetHint(SDL_HINT_RENDER_VSYNC, on ? "1" : "0"); }
+
+}  // namespace zv::platform

@@ -1,0 +1,24 @@
+// What the game asks of the desktop besides the window: an error box, the system mouse cursor
+// (hidden while the game draws its own), the screen saver (kept off while the game has the
+// focus) and waiting for the display's refresh when presenting.
+#pragma once
+
+#include <string>
+
+namespace zv::platform {
+
+// A modal error box with an OK button (SDL's simple message box). False when none could be
+// shown (no display); the caller then writes the text to standard error.
+bool ShowErrorBox(const std::string& title, const std::string& message);
+
+// Shows or hides the system's mouse cursor over the game's window.
+void ShowSystemCursor(bool visible);
+
+// Lets the screen saver start (true) or keeps it off (false).
+void AllowScreenSaver(bool allow);
+
+// Asks windows made from now on to present in step with the display's refresh (vertical
+// sync). Where the driver cannot, presenting does not wait and the game paces itself.
+void RequestVsync(bool on);
+
+}  // namespace zv::platform

@@ -1,0 +1,133 @@
+// Setting up a run of the game and the paced main loop of the window.
+#include "shell/game_run.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/kel_exception.h"
+#include "core/kel_log.h"
+#include "platform/desktop_services.h"
+#include "platform/headless_display.h"
+#include "shell/headless_script.h"
+#include "shell/kel_game_engine.h"
+
+#ifndef ZV_INSTALLED_DATA_DIR
+#define ZV_INSTALLED_DATA_DIR ""
+#endif
+
+namespace zv {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// One frame at 60 Hz, the pace when the display does not wait for its refresh itself.
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+// While the game has no focus it wakes up this often at most, for nothing but events.
+constexpr int kInactiveWaitMs = 500;
+
+}  // namespace
+
+void RunMainLoop(TKelGameEngine& game) {
+  platform::TInputEvent event;
+  auto nextFrame = Clock::now();
+  while (!game.Closing) {
+    if (!game.Active) {
+      if (game.Display->WaitEvent(event, kInactiveWaitMs)) game.HandleEvent(event);
+      nextFrame = Clock::now();
+      continue;
+    }
+    while (!game.Closing && game.Display->PollEvent(event)) game.HandleEvent(event);
+    if (game.Closing || !game.Active) continue;
+    game.AppIdle();
+    // Pace: wait for events until the next frame is due (a vsync'd present has used most of
+    // the time already).
+    nextFrame += kFramePeriod;
+    auto now = Clock::now();
+    if (now > nextFrame + kFramePeriod) nextFrame = now;  // fell behind: do not race to catch up
+    while (!game.Closing && now < nextFrame) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count();
+      if (game.Display->WaitEvent(event, static_cast<int>(std::max<int64_t>(left, 1)))) game.HandleEvent(event);
+      now = Clock::now();
+    }
+  }
+}
+
+int RunGame(const TCommandLine& cl) {
+  TGameFolders folders;
+  const auto programFolder = ExecutableFolder();
+  folders.Data = FindDataFolder(programFolder, ZV_INSTALLED_DATA_DIR);
+  folders.User = FindUserFolder(cl.DataDir, [](const char* name) { return std::getenv(name); });
+  if (folders.User.empty()) {
+    std::cerr << "zorvane: no folder for your files: set HOME or XDG_DATA_HOME, or use --data-dir DIR\n";
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folders.User, ec);
+  if (ec) {
+    std::cerr << "zorvane: cannot make the folder " << folders.User.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  platform::TSystemClock systemClock;
+  platform::TVirtualClock virtualClock;
+  platform::TClock& clock = cl.Headless ? static_cast<platform::TClock&>(virtualClock) : systemClock;
+
+  TDisplayFactory makeDisplay;
+  if (cl.Headless) {
+    makeDisplay = [](const platform::TDisplayOptions& o, std::string*) -> std::unique_ptr<platform::Display> {
+      return std::make_unique<platform::HeadlessDisplay>(o);
+    };
+  } else {
+    platform::RequestVsync(true);
+    makeDisplay = [](const platform::TDisplayOptions& o, std::string* error) {
+      return platform::CreateWindowDisplay(o, error);
+    };
+  }
+
+  SetKelLogFolder(folders.User);
+  KelLog().Tick = [&clock] { return clock.Tick(); };
+  KelLog().StartTick = clock.Tick();
+
+  // The script is read before anything starts, so that a broken one costs no start-up.
+  THeadlessScript script;
+  if (cl.Headless) {
+    std::string error;
+    if (!LoadHeadlessScript(cl.Script, script, error)) {
+      std::cerr << "zorvane: " << error << "\n";
+      return 2;
+    }
+  }
+
+  TKelGameEngine game(folders, clock, makeDisplay);
+  game.Headless = cl.Headless;
+  game.Seed = cl.Seed;
+  if (cl.Headless && !game.Seed) game.Seed = 0;  // scripted runs repeat exactly
+  KelLog().ShowMessage = [&game](const std::string& text) { game.AppException(text); };
+
+  try {
+    game.FormCreate();
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    game.WriteLog(message);
+    if (cl.Headless || !platform::ShowErrorBox(kProductName, message)) std::cerr << "zorvane: " << message << "\n";
+    KelLog().ShowMessage = nullptr;
+    return 1;
+  }
+  if (cl.FullScreen) game.Options.FullScreenMode = *cl.FullScreen ? 1 : 0;
+
+  int exitCode = 0;
+  if (!game.FormActivate()) {
+    exitCode = 1;
+  } else if (cl.Headless) {
+    exitCode = RunHeadlessScript(game, virtualClock, script, cl.Shots);
+  } else {
+    RunMainLoop(game);
+  }
+  game.FormClose();
+  game.FormDestroy();
+  KelLog().ShowMessage = nullptr;
+  return exitCode;
+}
+
+}  // namespace zv

@@ -1,0 +1,19 @@
+// Running the game from its command line: the folders, the logs, the game form, the display
+// (window or headless), the main loop paced to the display and the shutdown. Returns the
+// process exit code.
+#pragma once
+
+#include "shell/command_line.h"
+
+namespace zv {
+
+class TKelGameEngine;
+
+int RunGame(const TCommandLine& commandLine);
+
+// The main loop on a window: every pending event, then one frame, paced to the display's
+// refresh or to 60 frames a second; while the game has no focus it only waits for events.
+// Ends when the window is closed.
+void RunMainLoop(TKelGameEngine& game);
+
+}  // namespace zv

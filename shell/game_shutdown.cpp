@@ -1,0 +1,32 @@
+// Closing the window and the shutdown of the game form: the options are saved on close and
+// again on destruction, then the engines are released in order.
+#include "core/kel_log.h"
+#include "platform/desktop_services.h"
+#include "shell/kel_game_engine.h"
+
+namespace zv {
+
+void TKelGameEngine::FormClose() {
+  if (Closing) return;
+  Closing = true;
+  SaveOptions();
+}
+
+void TKelGameEngine::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (Created) SaveOptions();
+  // The interface's widgets hold names of surfaces and fonts and a pointer to the archive:
+  // they go first, then the pictures, the display and the archive.
+  Ui.Clear();
+  Ui.InterfaceFolder = nullptr;
+  Fonts.Clear();
+  Surfaces.Destroy();
+  if (Display) platform::ShowSystemCursor(true);
+  Display.reset();
+  Archive.reset();
+  Frame = TFrameState{};
+  if (Created) WriteLog("Game closed.");
+}
+
+}  // namespace zv

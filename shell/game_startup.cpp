@@ -1,0 +1,227 @@
+// The two start-up stages of the game form: FormCreate (log, options, sound, the working
+// archive, geometry, fonts and the interface) and InitGame on the first activation (display,
+// work surfaces, every picture with the loading bar, the title screen and the player).
+#include <chrono>
+#include <iostream>
+#include <system_error>
+
+#include "core/kel_exception.h"
+#include "core/kel_log.h"
+#include "core/text_helpers.h"
+#include "game/geometry_files.h"
+#include "render/archive_install.h"
+#include "shell/kel_game_engine.h"
+#include "shell/screen_flow.h"
+#include "shell/system_info.h"
+#include "ui/ui_classes.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kFontFiles[] = {"KelUnicode.xml", "Artistik.xml", "ArtistikDigits.xml"};
+constexpr const char* kInterfaceFile = "Zorvane.li";
+constexpr const char* kLoadingScreen = "loadingscreen.jpg";
+constexpr const char* kLoadingForm = "WGameLoading";
+constexpr const char* kLoadingBar = "WGameLoading_PBGameLoading";
+
+}  // namespace
+
+TKelGameEngine::TKelGameEngine(TGameFolders folders, platform::TClock& clock, TDisplayFactory makeDisplay)
+    : Folders(std::move(folders)), Clock(clock), MakeDisplay(std::move(makeDisplay)) {
+  Graphic.FontEngine = &Fonts;
+  Fonts.Graphic = &Graphic;
+  Ui.Graphic = &Graphic;
+  Ui.FontEngine = &Fonts;
+  StoredPlayer.Name = "Player";
+}
+
+TKelGameEngine::~TKelGameEngine() { FormDestroy(); }
+
+void TKelGameEngine::WriteLog(const std::string& message, const std::string& fileName) {
+  Log.WriteLog(message, fileName);
+}
+
+void TKelGameEngine::LogSystemInformation() {
+  WriteLog("System Information");
+  WriteLog("   OS Version: " + OperatingSystemDescription());
+  WriteLog("   Processor: " + ProcessorName());
+  WriteLog("   Total Memory: " + std::to_string(TotalMemoryBytes() >> 20) + " Mb");
+  WriteLog("Form Create Method runed.");
+}
+
+void TKelGameEngine::FormCreate() {
+  std::error_code ec;
+  std::filesystem::create_directories(Folders.User, ec);
+  StartTick = Clock.Tick();
+  Log = TGameLog(Folders.User, StartTick, [this] { return Clock.Tick(); });
+  Random.Seed(Seed ? *Seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  LogSystemInformation();
+  LoadOptions();
+
+  // Sound: the audio device is not part of this build yet; the game runs silent and the log
+  // says so instead of claiming a sound start that did not happen.
+  SoundUsable = false;
+  WriteLog("Sound is off: no sound device.");
+
+  InstallGameArchive();
+  Geometry = LoadGeometry(kGeometrySetName, *Archive);
+  // The episode and amulet lists join here when their readers exist.
+
+  RegisterInterfaceClasses();
+  RegisterScreenHandlers(*this);
+  Ui.InterfaceFolder = Archive.get();
+  LoadFonts();
+  LoadInterface();
+  Created = true;
+}
+
+void TKelGameEngine::InstallGameArchive() {
+  int lastShown = -1;
+  const TPNGMorfProgress progress = [&](const std::string& text, int percent) {
+    // The install runs before the game's window exists: its progress goes to the terminal.
+    if (percent / 10 != lastShown / 10 || lastShown < 0) {
+      if (!Headless) std::cout << "Installing game graphics ... " << percent << "% " << text << std::endl;
+      lastShown = percent;
+    }
+  };
+  const TArchiveInstall install = zv::InstallGameArchive(Folders.Data, Folders.User, progress);
+  if (install.Rebuilt) WriteLog("Working archive rebuilt: " + install.Problem);
+  if (install.Installed) WriteLog("Game archive installed: " + install.WorkingArchive.string());
+  Archive = std::make_unique<TFileFolder>(TFileFolder::OpenFolder(install.WorkingArchive));
+}
+
+void TKelGameEngine::LoadFonts() {
+  for (const char* name : kFontFiles) {
+    TMemoryStream stream;
+    if (!Archive->ReadEntry(name, stream))
+      throw TKelException("Exception error in TKelGameEngine.FormCreate! Font " + std::string(name) +
+                          " is missing from " + Archive->FileName.string());
+    stream.SetPosition(0);
+    Fonts.LoadFontFromStream(stream);
+  }
+  WriteLog("Kel Font Loaded Ok...");
+}
+
+void TKelGameEngine::LoadInterface() {
+  if (Archive->IndexOf(kInterfaceFile) < 0) return;
+  TMemoryStream stream;
+  Archive->ReadEntry(kInterfaceFile, stream);
+  stream.SetPosition(0);
+  Ui.LoadFromStream(stream);
+  WriteLog(Ui.GetInfo());
+  WriteLog("Kel Interface Loaded Ok...");
+}
+
+bool TKelGameEngine::FormActivate() {
+  if (!Initialised) {
+    if (!InitGame()) return false;
+  }
+  AppActivate();
+  return true;
+}
+
+bool TKelGameEngine::InitGame() {
+  // Display: the chosen depth, else 16 bits; without either the game cannot run.
+  platform::TDisplayOptions display;
+  display.Width = kScreenWidth;
+  display.Height = kScreenHeight;
+  display.FullScreen = Options.FullScreenMode == 1;
+  display.Title = ProductName;
+  std::string reason;
+  for (int bits : {Options.BitsPerPixel, 16}) {
+    display.BitCount = bits;
+    Display = MakeDisplay(display, &reason);
+    if (Display) break;
+  }
+  if (!Display) {
+    WriteLog("Error in init DirectX mode FullScreen=" + std::to_string(Options.FullScreenMode));
+    ShowError("Zorvane cannot open its window: " + reason);
+    return false;
+  }
+  Surfaces.Create(Display->Format(), kScreenWidth, kScreenHeight);
+  Surfaces.OnGameLog = [this](const std::string& text) { WriteLog(text); };
+
+  // Play values at their start.
+  Game.LevelMode = kModeClassic;
+  Game.Player.CurrentLevel = 0;
+  Game.Player.Score = 0;
+  Game.Player.Money = 0;
+  Game.Player.PrevScore = 0;
+  Game.Player.PrevMoney = 0;
+
+  CreateWorkSurfaces(*this);
+  LoadGameEffects(*this);
+  PrepareLoadingScreen();
+
+  if (Surfaces.IndexOfSurface(kLoadingScreen) < 0)
+    Surfaces.LoadJPEGFromFolder(*Archive, kLoadingScreen, kLoadingScreen);
+  LoadingCallbackActive = true;
+  LoadSurfaces("surfaces.dat");
+  LoadingCallbackActive = false;
+  Surfaces.DeleteSurface(kLoadingScreen);
+  Ui.UpdateScreenSize();
+  Ui.RealignForms();
+
+  // Drop every entry that start-up read into memory.
+  Archive = std::make_unique<TFileFolder>(TFileFolder::OpenFolder(Archive->FileName));
+  Ui.InterfaceFolder = Archive.get();
+  Ui.HideModalList();
+
+  Game.GameState = kStateTitle;
+  Ui.ShowModal("WTitle");
+  StartScreenEffect(*this, "efTitle.xml");
+  BoardOrigin = {85, 92};
+  LoadPlayer(false);
+  Surfaces.LoadAllShadersFromFolder(*Archive);
+  CursorSize = Surfaces.GetSurfaceSize("cursor.png");
+  PickedPieceRect = {0, 0, 0, 0};
+  RecordButtonRects();
+  Initialised = true;
+  FpsSampleTick = Clock.Tick();
+  return true;
+}
+
+void TKelGameEngine::PrepareLoadingScreen() {
+  if (Ui.GetObjectByName(kLoadingForm) == nullptr) return;
+  const std::string picture = Ui.GetObjectValue(kLoadingForm, "Picture").AsText();
+  Ui.SetObjectProperty(kLoadingForm, "Picture", LowerAscii(picture));
+  const std::string caption = Ui.GetObjectValue("WGameLoading_LLoading", "Caption").AsText();
+  Ui.SetObjectProperty("WGameLoading_LLoadLevelText", "Caption", caption);
+  Ui.SetObjectProperty(kLoadingBar, "Left", "300");
+  Ui.SetObjectProperty("WGameLoading_LLoading", "Left", "420");
+}
+
+TRect WidgetScreenRect(const TKelInterfaceEngine& ui, const std::string& name) {
+  if (ui.GetObjectByName(name) == nullptr) return {-1, -1, -1, -1};
+  const auto read = [&](const char* prop) { return ParseInt(ui.GetObjectValue(name, prop).AsText()); };
+  const int32_t left = read("Left");
+  const int32_t top = read("Top");
+  return {left, top, left + read("Width"), top + read("Height")};
+}
+
+void TKelGameEngine::RecordButtonRects() {
+  SaveButtonRect = WidgetScreenRect(Ui, "WGame_BSave");
+  AddButtonRect = WidgetScreenRect(Ui, "WGame_BAdd");
+  ScrollUpButtonRect = WidgetScreenRect(Ui, "WEditorStack_BScrollUp");
+  ScrollDownButtonRect = WidgetScreenRect(Ui, "WEditorStack_BScrollDown");
+}
+
+void TKelGameEngine::LoadOptions() {
+  std::string error;
+  const auto file = Folders.User / kOptionsFileName;
+  if (!LoadOptionsFile(file, Options, &error)) WriteLog("Error LoadOptions: " + error);
+}
+
+bool TKelGameEngine::SaveOptions() {
+  std::string error;
+  if (SaveOptionsFile(Folders.User / kOptionsFileName, Options, &error)) return true;
+  WriteLog("Error SaveOptions: " + error);
+  return false;
+}
+
+void TKelGameEngine::LoadPlayer(bool /*restore*/) { Game.Player = StoredPlayer; }
+
+void TKelGameEngine::SavePlayer(uint8_t /*gameStateToSave*/) { StoredPlayer = Game.Player; }
+
+}  // namespace zv

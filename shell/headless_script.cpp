@@ -1,0 +1,418 @@
+// Reading and running headless scripts: the tokenizer, the checks of each line, and the
+// runner that turns commands into the display's events, frames on the virtual clock,
+// screenshots and expectations.
+#include "shell/headless_script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "core/file_save.h"
+#include "core/text_helpers.h"
+#include "platform/clock.h"
+#include "platform/headless_display.h"
+#include "shell/game_folders.h"
+#include "shell/kel_game_engine.h"
+#include "shell/script_probes.h"
+
+namespace zv {
+
+namespace {
+
+using platform::TInputEvent;
+using platform::TInputKind;
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+// Splits a line into words; "..." is one word (\" and \\ inside). False on an open quote.
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          word += line[i++];
+          continue;
+        }
+        word += c;
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+std::optional<int> ToInt(const std::string& text) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<int> ButtonOf(const std::string& name) {
+  if (name == "left") return platform::kButtonLeft;
+  if (name == "right") return platform::kButtonRight;
+  if (name == "middle") return platform::kButtonMiddle;
+  return std::nullopt;
+}
+
+struct TKeyName {
+  const char* Name;
+  int Code;
+};
+constexpr TKeyName kKeyNames[] = {
+    {"back", platform::kVkBack},     {"backspace", platform::kVkBack}, {"tab", platform::kVkTab},
+    {"return", platform::kVkReturn}, {"enter", platform::kVkReturn},  {"shift", platform::kVkShift},
+    {"ctrl", platform::kVkControl},  {"control", platform::kVkControl}, {"alt", platform::kVkMenu},
+    {"pause", platform::kVkPause},   {"escape", platform::kVkEscape}, {"esc", platform::kVkEscape},
+    {"space", platform::kVkSpace},   {"pageup", platform::kVkPrior},  {"pagedown", platform::kVkNext},
+    {"end", platform::kVkEnd},       {"home", platform::kVkHome},     {"left", platform::kVkLeft},
+    {"up", platform::kVkUp},         {"right", platform::kVkRight},   {"down", platform::kVkDown},
+    {"insert", platform::kVkInsert}, {"delete", platform::kVkDelete},
+};
+
+// A key with its modifiers, written "alt+return", "ctrl+f1", "space", "a", "5".
+struct TKeyChord {
+  int Code = 0;
+  uint32_t Shift = 0;
+};
+
+std::optional<TKeyChord> KeyOf(const std::string& text) {
+  TKeyChord chord;
+  std::string rest = LowerAscii(text);
+  while (true) {
+    const size_t plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 >= rest.size()) break;
+    const std::string mod = rest.substr(0, plus);
+    if (mod == "shift") chord.Shift |= platform::kShiftShift;
+    else if (mod == "ctrl" || mod == "control") chord.Shift |= platform::kShiftCtrl;
+    else if (mod == "alt") chord.Shift |= platform::kShiftAlt;
+    else return std::nullopt;
+    rest = rest.substr(plus + 1);
+  }
+  if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') chord.Code = platform::kVkA + (rest[0] - 'a');
+  else if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') chord.Code = platform::kVk0 + (rest[0] - '0');
+  else if (rest.size() >= 2 && rest[0] == 'f' && ToInt(rest.substr(1)) && *ToInt(rest.substr(1)) >= 1 && *ToInt(rest.substr(1)) <= 12)
+    chord.Code = platform::kVkF1 + *ToInt(rest.substr(1)) - 1;
+  else
+    for (const TKeyName& k : kKeyNames)
+      if (rest == k.Name) chord.Code = k.Code;
+  if (chord.Code == 0) return std::nullopt;
+  return chord;
+}
+
+bool IsColour(const std::string& text) {
+  if (text.size() != 6) return false;
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Checks the arguments of one command; the reason when they do not fit.
+std::string CheckCommand(const TScriptCommand& c) {
+  const size_t n = c.Args.size();
+  auto ints = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to && i < n; ++i)
+      if (!ToInt(c.Args[i])) return false;
+    return true;
+  };
+  const std::string& v = c.Verb;
+  if (v == "wait") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) >= 0 ? "" : "wait MS";
+  if (v == "move") return n == 2 && ints(0, 2) ? "" : "move X Y";
+  if (v == "down" || v == "up") return n <= 1 && (n == 0 || ButtonOf(c.Args[0])) ? "" : v + " [left|right|middle]";
+  if (v == "click") return (n == 2 || (n == 3 && ButtonOf(c.Args[2]))) && ints(0, 2) ? "" : "click X Y [left|right|middle]";
+  if (v == "wheel") return n == 1 && ints(0, 1) ? "" : "wheel NOTCHES";
+  if (v == "key")
+    return (n == 1 || (n == 2 && (c.Args[1] == "down" || c.Args[1] == "up"))) && KeyOf(c.Args[0])
+               ? ""
+               : "key NAME [down|up] (NAME like a, 5, f1, space, return, escape, alt+return)";
+  if (v == "text") return n == 1 ? "" : "text \"TEXT\"";
+  if (v == "focus") return n == 1 && (c.Args[0] == "lost" || c.Args[0] == "gained") ? "" : "focus lost|gained";
+  if (v == "shot") return n == 1 && IsPlainFileName(c.Args[0]) ? "" : "shot NAME (a plain file name)";
+  if (v == "quit") return n == 0 ? "" : "quit";
+  if (v == "expect") {
+    if (n >= 1 && c.Args[0] == "pixel")
+      return (n == 4 || (n == 5 && ints(4, 5))) && ints(1, 3) && IsColour(c.Args[3]) ? ""
+                                                                                    : "expect pixel X Y RRGGBB [TOLERANCE]";
+    if (n == 0) return "expect NAME [ARGUMENTS] VALUE";
+    const TScriptProbe* probe = FindScriptProbe(c.Args[0]);
+    if (probe == nullptr) return "nothing to expect is named \"" + c.Args[0] + "\" (see docs/headless-scripts.md)";
+    if (n != static_cast<size_t>(probe->ArgCount) + 2)
+      return "expect " + std::string(probe->Name) + " takes " + std::to_string(probe->ArgCount) +
+             " argument(s) and a value";
+    return "";
+  }
+  return "unknown command \"" + v + "\"";
+}
+
+}  // namespace
+
+bool ParseHeadlessScript(std::string_view text, const std::string& name, THeadlessScript& out,
+                         std::string& error) {
+  out = THeadlessScript{};
+  out.Name = name;
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string> words;
+    std::string why;
+    if (!SplitWords(line, words, why)) {
+      error = name + ":" + std::to_string(lineNumber) + ": " + why;
+      return false;
+    }
+    if (words.empty() || words[0][0] == '#') continue;
+    TScriptCommand c;
+    c.Line = lineNumber;
+    c.Verb = LowerAscii(words[0]);
+    c.Args.assign(words.begin() + 1, words.end());
+    why = CheckCommand(c);
+    if (!why.empty()) {
+      error = name + ":" + std::to_string(lineNumber) + ": " + why;
+      return false;
+    }
+    out.Commands.push_back(std::move(c));
+    if (end == text.size()) break;
+  }
+  return true;
+}
+
+bool LoadHeadlessScript(const std::filesystem::path& file, THeadlessScript& out, std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(file, text, &error)) return false;
+  return ParseHeadlessScript(text, file.string(), out, error);
+}
+
+// ---- Running ---------------------------------------------------------------------------------
+
+namespace {
+
+class TScriptRun {
+public:
+  TScriptRun(TKelGameEngine& game, platform::TVirtualClock& clock, const THeadlessScript& script,
+             std::filesystem::path shots)
+      : game_(game), clock_(clock), script_(script), shots_(std::move(shots)),
+        display_(dynamic_cast<platform::HeadlessDisplay*>(game.Display.get())) {}
+
+  int Run() {
+    if (display_ == nullptr) {
+      std::cout << script_.Name << ": the game has no headless display\n";
+      return 1;
+    }
+    for (const TScriptCommand& c : script_.Commands) {
+      if (game_.Closing) {
+        Fail(c, "the game closed before this line");
+        break;
+      }
+      Do(c);
+    }
+    std::cout << script_.Name << ": " << passed_ << " passed, " << failed_ << " failed\n";
+    return failed_ == 0 ? 0 : 1;
+  }
+
+private:
+  void Fail(const TScriptCommand& c, const std::string& why) {
+    ++failed_;
+    std::cout << script_.Name << ":" << c.Line << ": " << why << "\n";
+  }
+
+  void Send(TInputEvent e) {
+    display_->PushEvent(e);
+    TInputEvent next;
+    while (!game_.Closing && display_->PollEvent(next)) game_.HandleEvent(next);
+  }
+
+  TInputEvent MouseEvent(TInputKind kind) const {
+    TInputEvent e;
+    e.Kind = kind;
+    e.X = game_.Mouse.X;
+    e.Y = game_.Mouse.Y;
+    e.Shift = modifiers_ | buttons_;
+    return e;
+  }
+
+  static uint32_t ButtonBit(int button) {
+    return button == platform::kButtonRight    ? platform::kShiftRight
+           : button == platform::kButtonMiddle ? platform::kShiftMiddle
+                                               : platform::kShiftLeft;
+  }
+
+  void Move(int x, int y) {
+    game_.Mouse = {x, y};
+    Send(MouseEvent(TInputKind::MouseMove));
+  }
+  void Button(bool down, int button) {
+    TInputEvent e = MouseEvent(down ? TInputKind::MouseDown : TInputKind::MouseUp);
+    e.Button = button;
+    if (down) {
+      buttons_ |= ButtonBit(button);
+      e.Shift |= ButtonBit(button);
+    } else {
+      buttons_ &= ~ButtonBit(button);
+      e.Shift = modifiers_ | buttons_;
+    }
+    Send(e);
+  }
+  void Key(const TKeyChord& chord, bool down) {
+    uint32_t own = 0;
+    if (chord.Code == platform::kVkShift) own = platform::kShiftShift;
+    if (chord.Code == platform::kVkControl) own = platform::kShiftCtrl;
+    if (chord.Code == platform::kVkMenu) own = platform::kShiftAlt;
+    if (down) modifiers_ |= own;
+    else modifiers_ &= ~own;
+    TInputEvent e;
+    e.Kind = down ? TInputKind::KeyDown : TInputKind::KeyUp;
+    e.Key = chord.Code;
+    e.Shift = modifiers_ | chord.Shift | buttons_;
+    Send(e);
+  }
+
+  void Wait(int ms) {
+    while (ms > 0 && !game_.Closing) {
+      const int step = std::min(ms, kScriptFrameMs);
+      clock_.Advance(static_cast<uint32_t>(step));
+      ms -= step;
+      if (game_.Active) game_.AppIdle();
+    }
+  }
+
+  void Shot(const TScriptCommand& c) {
+    std::string name = c.Args[0];
+    if (std::filesystem::path(name).extension().empty()) name += ".png";
+    const std::filesystem::path folder = shots_.empty() ? std::filesystem::current_path() : shots_;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (!display_->SaveScreenshot(folder / name, &error)) Fail(c, "shot " + name + ": " + error);
+  }
+
+  void Expect(const TScriptCommand& c) {
+    if (c.Args[0] == "pixel") {
+      ExpectPixel(c, *ToInt(c.Args[1]), *ToInt(c.Args[2]));
+      return;
+    }
+    const TScriptProbe& probe = *FindScriptProbe(c.Args[0]);
+    const std::span<const std::string> args(c.Args.data() + 1, static_cast<size_t>(probe.ArgCount));
+    const std::string& want = c.Args.back();
+    std::string got;
+    try {
+      got = probe.Read(game_, args);
+    } catch (const std::exception& e) {
+      got = std::string("(failed: ") + e.what() + ")";
+    }
+    if (got == want) {
+      ++passed_;
+      return;
+    }
+    std::string what = "expect " + c.Args[0];
+    for (const std::string& a : args) what += " " + a;
+    Fail(c, what + " " + want + ": got " + got);
+  }
+
+  void ExpectPixel(const TScriptCommand& c, int x, int y) {
+    const uint32_t want = static_cast<uint32_t>(std::stoul(c.Args[3], nullptr, 16));
+    const int tolerance = c.Args.size() > 4 ? *ToInt(c.Args[4]) : 0;
+    const TSurface& screen = display_->BackBuffer();
+    if (x < 0 || y < 0 || x >= screen.Width || y >= screen.Height) {
+      Fail(c, "expect pixel " + std::to_string(x) + " " + std::to_string(y) + ": outside the screen");
+      return;
+    }
+    const TPixelColor p = game_.Surfaces.GetPixel(screen, x, y);
+    const int wr = (want >> 16) & 255, wg = (want >> 8) & 255, wb = want & 255;
+    const bool near = std::abs(p.Red - wr) <= tolerance && std::abs(p.Green - wg) <= tolerance &&
+                      std::abs(p.Blue - wb) <= tolerance;
+    if (near) {
+      ++passed_;
+      return;
+    }
+    char got[8];
+    std::snprintf(got, sizeof got, "%02X%02X%02X", p.Red, p.Green, p.Blue);
+    Fail(c, "expect pixel " + c.Args[1] + " " + c.Args[2] + " " + c.Args[3] + ": got " + got);
+  }
+
+  void Do(const TScriptCommand& c) {
+    const auto& a = c.Args;
+    const std::string& v = c.Verb;
+    if (v == "wait") {
+      Wait(*ToInt(a[0]));
+    } else if (v == "move") {
+      Move(*ToInt(a[0]), *ToInt(a[1]));
+    } else if (v == "down" || v == "up") {
+      Button(v == "down", a.empty() ? platform::kButtonLeft : *ButtonOf(a[0]));
+    } else if (v == "click") {
+      const int button = a.size() > 2 ? *ButtonOf(a[2]) : platform::kButtonLeft;
+      Move(*ToInt(a[0]), *ToInt(a[1]));
+      Button(true, button);
+      Button(false, button);
+    } else if (v == "wheel") {
+      TInputEvent e = MouseEvent(TInputKind::MouseWheel);
+      e.WheelDelta = *ToInt(a[0]) * platform::kWheelDeltaPerNotch;
+      Send(e);
+    } else if (v == "key") {
+      const TKeyChord chord = *KeyOf(a[0]);
+      if (a.size() == 1 || a[1] == "down") Key(chord, true);
+      if (a.size() == 1 || a[1] == "up") Key(chord, false);
+    } else if (v == "text") {
+      TInputEvent e;
+      e.Kind = TInputKind::Text;
+      e.Text = a[0];
+      Send(e);
+    } else if (v == "focus") {
+      TInputEvent e;
+      e.Kind = a[0] == "lost" ? TInputKind::FocusLost : TInputKind::FocusGained;
+      Send(e);
+    } else if (v == "shot") {
+      Shot(c);
+    } else if (v == "expect") {
+      Expect(c);
+    } else if (v == "quit") {
+      TInputEvent e;
+      e.Kind = TInputKind::Quit;
+      Send(e);
+    }
+  }
+
+  TKelGameEngine& game_;
+  platform::TVirtualClock& clock_;
+  const THeadlessScript& script_;
+  std::filesystem::path shots_;
+  platform::HeadlessDisplay* display_;
+  uint32_t buttons_ = 0;
+  uint32_t modifiers_ = 0;
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+}  // namespace
+
+int RunHeadlessScript(TKelGameEngine& game, platform::TVirtualClock& clock, const THeadlessScript& script,
+                      const std::filesystem::path& shotsFolder) {
+  return TScriptRun(game, clock, script, shotsFolder).Run();
+}
+
+}  // namespace zv

@@ -1,0 +1,166 @@
+// TKelGameEngine: the game form (`TForm1`). It owns, for the whole run, the display, the
+// surface engine, the archive, the font and interface engines, the game record with the
+// player, the geometry and the frame state, and runs the two start-up stages (FormCreate, then
+// InitGame on the first activation), one frame of the main loop (AppIdle), painting, the
+// reaction to losing and regaining the focus, the log and the shutdown. The screens reach the
+// shared state through its public members; their handlers live in files of their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/file_folder.h"
+#include "core/geometry_types.h"
+#include "core/random.h"
+#include "game/game_state.h"
+#include "game/geometry_tables.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "render/surf_engine.h"
+#include "shell/frame_compose.h"
+#include "shell/game_folders.h"
+#include "shell/game_log.h"
+#include "shell/game_options.h"
+#include "ui/kel_font_engine.h"
+#include "ui/kel_interface_engine.h"
+#include "ui/surf_graphic.h"
+
+namespace zv {
+
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+inline constexpr const char* kProductName = "Zorvane";
+inline constexpr const char* kWorkingArchiveName = "temp/game.zxc";
+inline constexpr const char* kMemorySurface = "MemorySurface";
+
+// Makes the display (the window, or the headless one); null with a reason when it cannot.
+using TDisplayFactory =
+    std::function<std::unique_ptr<platform::Display>(const platform::TDisplayOptions&, std::string*)>;
+
+class TKelGameEngine {
+public:
+  TKelGameEngine(TGameFolders folders, platform::TClock& clock, TDisplayFactory makeDisplay);
+  ~TKelGameEngine();
+  TKelGameEngine(const TKelGameEngine&) = delete;
+  TKelGameEngine& operator=(const TKelGameEngine&) = delete;
+
+  // ---- Start-up (game_startup.cpp, load_surfaces.cpp) ----------------------------------------
+  // First stage: log, options, sound, archive, geometry, fonts, interface. A failure that
+  // leaves nothing to play with (no archive, no geometry) raises TKelException.
+  void FormCreate();
+  // The game form became the active one: the whole screen is marked and, the first time
+  // only, InitGame runs. False when the game cannot go on (no display).
+  bool FormActivate();
+  // Second stage: display, surfaces with the loading bar, title screen, player.
+  bool InitGame();
+  // Builds "temp/game.zxc" in the user folder from the shipped archive when it is missing
+  // or broken, and opens it.
+  void InstallGameArchive();
+  // Loads every picture of the game, reporting progress to LoadingProgress.
+  void LoadSurfaces(const std::string& listFile);
+  // Moves the loading bars and shows the loading screen at once.
+  void LoadingProgress(int percent);
+
+  // ---- The main loop (main_loop.cpp) -------------------------------------------------------
+  // One frame: tick, game tick by state, redraw rectangles, compose, present.
+  void AppIdle();
+  // GameTick: the interface, the screen effects, the music timer and the state's work.
+  void GameTick();
+  // Presents the frame again without ticking (the window was uncovered).
+  void FormPaint();
+  void AppActivate();
+  void AppDeactivate();
+  // An error that reached the application: logged and shown in an error box; play goes on.
+  void AppException(const std::string& message);
+  // Routes one event of the display: focus, paint and quit here, input to the screens.
+  void HandleEvent(const platform::TInputEvent& event);
+
+  // ---- Shutdown (game_shutdown.cpp) --------------------------------------------------------
+  // The window is being closed: saves the options and ends the main loop.
+  void FormClose();
+  // Saves the options again and releases the engines in order. Runs once.
+  void FormDestroy();
+  // A handler asks to close the window (the title's Quit button).
+  void Close() { FormClose(); }
+
+  // ---- Options, player, log ----------------------------------------------------------------
+  void LoadOptions();
+  // Saves "options.cfg"; a failure is logged, never fatal.
+  bool SaveOptions();
+  // The in-memory player until the players file exists: LoadPlayer makes it the current
+  // player (restore: also the level saved in progress), SavePlayer keeps the current one.
+  void LoadPlayer(bool restore);
+  void SavePlayer(uint8_t gameStateToSave);
+  void WriteLog(const std::string& message, const std::string& fileName = {});
+
+  // Switches between window and full screen (Alt+Enter, the options screen).
+  void ChangeWindowMode();
+
+  // ---- Owned state -------------------------------------------------------------------------
+  TGameFolders Folders;
+  platform::TClock& Clock;
+  TDisplayFactory MakeDisplay;
+  std::string ProductName = kProductName;
+  uint32_t StartTick = 0;
+  TGameLog Log;
+  TGameOptions Options;
+  TRandom Random;
+  // --seed, or nothing for a seed from the clock.
+  std::optional<uint32_t> Seed;
+  // Standard error instead of error boxes (headless runs).
+  bool Headless = false;
+
+  std::unique_ptr<platform::Display> Display;
+  TSurfEngine Surfaces;
+  std::unique_ptr<TFileFolder> Archive;
+  TKelFontEngine Fonts;
+  SurfGraphic Graphic{Surfaces, kMemorySurface};
+  TKelInterfaceEngine Ui;
+
+  TGame Game;
+  TGeometry Geometry;
+  TPlayer StoredPlayer;  // the one player kept in memory
+  TFrameState Frame;
+
+  // Main loop.
+  uint32_t FrameTick = 0;
+  uint16_t FramesCounted = 0;
+  uint16_t Fps = 0;
+  uint32_t FpsSampleTick = 0;
+  TPoint Mouse{kScreenWidth / 2, kScreenHeight / 2};
+  TPoint CursorDrawn{kScreenWidth / 2, kScreenHeight / 2};
+  TSurfaceSize CursorSize;
+  TRect PickedPieceRect{0, 0, 0, 0};
+  TPoint BoardOrigin{85, 92};
+  TRect SaveButtonRect, AddButtonRect, ScrollUpButtonRect, ScrollDownButtonRect;
+  uint32_t LastKeyShift = 0;
+
+  bool Created = false;       // FormCreate has run
+  bool Initialised = false;   // InitGame has run
+  bool Active = false;        // frames run only while the game has the focus
+  bool Closing = false;       // the window is being closed
+  bool SoundUsable = false;   // the sound device started
+  bool LoadingCallbackActive = false;  // LoadSurfaces is reporting progress
+
+private:
+  void LogSystemInformation();
+  void LoadFonts();
+  void LoadInterface();
+  void PrepareLoadingScreen();
+  void PresentFrame(const char* failureMessage);
+  void LoadPicture(const std::string& name);
+  void LoadPictureList(const std::string& names, int fromPercent);
+  void DrawLoadingScreen(int percent);
+  void RecordButtonRects();
+  void ShowError(const std::string& message);
+  bool destroyed_ = false;
+  int loadingShown_ = -1;  // the percent the loading screen shows
+};
+
+// The rectangle (left, top, left + width, top + height) of a widget read by name; all -1
+// when there is no such widget.
+TRect WidgetScreenRect(const TKelInterfaceEngine& ui, const std::string& name);
+
+}  // namespace zv

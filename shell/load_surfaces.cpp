@@ -1,0 +1,150 @@
+// Loading every picture of the game at start-up with the loading bar: the fixed pictures, the
+// pieces with their shadows and small pictures, the list "surfaces.dat" (0..50 %) and the
+// pictures the fonts and the interface name (50..100 %).
+#include <algorithm>
+#include <cmath>
+
+#include "core/text_helpers.h"
+#include "shell/kel_game_engine.h"
+#include "ui/kel_interface_object.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kLoadingForm = "WGameLoading";
+constexpr const char* kLoadingBar = "WGameLoading_PBGameLoading";
+constexpr const char* kLevelLoadingBar = "WGameLoading_PBLoadLevel";
+constexpr const char* kCursor = "cursor.png";
+// Where the loading bar stands on the loading screen when the interface has no bar widget.
+constexpr TPoint kLoadingBarPlace{300, 511};
+
+// The lines of a text (CR LF, CR or LF), blanks around each trimmed, empty ones left out.
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (!line.empty()) lines.emplace_back(line);
+    pos = end + 1;
+  }
+  return lines;
+}
+
+bool EndsWithPng(const std::string& name) {
+  return name.size() >= 3 && SameTextAscii(std::string_view(name).substr(name.size() - 3), "png");
+}
+
+// Percent of line i of count for a list that covers 50 points from `from`, rounded.
+int ListPercent(size_t i, size_t count, int from) {
+  if (count < 2) return from + 50;
+  return from + static_cast<int>(std::lround(static_cast<double>(i) * 100.0 / static_cast<double>(count - 1) / 2.0));
+}
+
+}  // namespace
+
+void TKelGameEngine::LoadPicture(const std::string& name) {
+  if (name.empty() || Surfaces.IndexOfSurface(name) >= 0) return;
+  if (EndsWithPng(name))
+    Surfaces.LoadPNGFromFolder(*Archive, name, "", name);
+  else
+    Surfaces.LoadJPEGFromFolder(*Archive, name, name);
+}
+
+void TKelGameEngine::LoadPictureList(const std::string& text, int fromPercent) {
+  const std::vector<std::string> names = TextLines(text);
+  const size_t step = std::max<size_t>(names.size() / 20, 1);
+  size_t nextReport = step;
+  for (size_t i = 0; i < names.size(); ++i) {
+    LoadPicture(names[i]);
+    if (i >= nextReport) {
+      nextReport += step;
+      LoadingProgress(ListPercent(i, names.size(), fromPercent));
+    }
+  }
+  LoadingProgress(fromPercent + 50);
+}
+
+void TKelGameEngine::LoadSurfaces(const std::string& listFile) {
+  for (const char* name : {"LocSqr1.png", "LocTri1.png", "LocTri2.png", "LocTri3.png", "LocTri4.png"})
+    LoadPicture(name);
+  for (int k = 1; k <= 4; ++k) {
+    const std::string name = "FragMask" + std::to_string(k);
+    if (Surfaces.IndexOfSurface(name) < 0) Surfaces.LoadPNGFromFolder(*Archive, name, "", name + "a.png");
+  }
+  for (TFishkaType& type : Geometry.FishkaTypes) {
+    if (type.Picture.size() < 4) continue;
+    LoadPicture(type.Picture);
+    type.ShadowPicture = type.Picture.substr(0, type.Picture.size() - 4) + "s.png";
+    LoadPicture(type.ShadowPicture);
+    if (type.Picture.find("BigTrap") == std::string::npos) LoadPicture("Small" + type.Picture);
+  }
+
+  // The loading screen's own pictures first, so that the bar shows from the start.
+  for (const char* object : {kLoadingBar, kLoadingForm})
+    if (Ui.GetObjectByName(object) != nullptr) LoadPicture(Ui.GetObjectValue(object, "Picture").AsText());
+  if (Ui.GetObjectByName(kLoadingBar) != nullptr)
+    LoadPicture(Ui.GetObjectValue(kLoadingBar, "BarPicture").AsText());
+  for (const char* name : {"ProgressBar.png", "ProgressBarStep.png", "KelUnicode.png", kCursor}) LoadPicture(name);
+  Ui.RealignForms();
+
+  TMemoryStream list;
+  if (Archive->ReadEntry(listFile, list))
+    LoadPictureList(list.AsString(), 0);
+  LoadPictureList(Fonts.GetFontPictures() + "\r\n" + Ui.GetPictureList(), 50);
+
+  CursorSize = Surfaces.GetSurfaceSize(kCursor);
+  // The element buttons' pictures are prepared here once play exists.
+  if (Surfaces.IndexOfSurface("SmallBack0") < 0 && Surfaces.CreateEmptySurface("SmallBack0", 178, 125)) {
+    TSurface& back = *Surfaces.FindSurface("SmallBack0");
+    back.AlphaPitch = back.Width;
+    back.Alpha.assign(static_cast<size_t>(back.Width) * back.Height, 220);
+  }
+  Ui.RealignForms();
+}
+
+void TKelGameEngine::LoadingProgress(int percent) {
+  percent = std::clamp(percent, 0, 100);
+  if (Ui.GetObjectByName(kLevelLoadingBar) != nullptr)
+    Ui.SetObjectProperty(kLevelLoadingBar, "Position", std::to_string(percent));
+  const bool barWidget = Ui.GetObjectByName(kLoadingBar) != nullptr;
+  if (barWidget) {
+    if (ParseInt(Ui.GetObjectValue(kLoadingBar, "Position").AsText()) == percent) return;
+    Ui.SetObjectProperty(kLoadingBar, "Position", std::to_string(percent));
+  } else {
+    if (percent == loadingShown_) return;
+  }
+  loadingShown_ = percent;
+  DrawLoadingScreen(percent);
+}
+
+void TKelGameEngine::DrawLoadingScreen(int percent) {
+  if (!Display || Surfaces.FindSurface(kMemorySurface) == nullptr) return;
+  Surfaces.FillSurface(kMemorySurface, 0);
+  auto* form = Ui.GetObjectAs<TKelInterfaceObject>(kLoadingForm);
+  if (form != nullptr) {
+    form->Draw();
+  } else {
+    Surfaces.DrawSurface("loadingscreen.jpg", kMemorySurface, 0, 0);
+  }
+  if (Ui.GetObjectByName(kLoadingBar) == nullptr) {
+    // An interface without a bar widget: the bar is its picture with steps drawn across it.
+    const TSurfaceSize bar = Surfaces.GetSurfaceSize("ProgressBar.png");
+    const TSurfaceSize step = Surfaces.GetSurfaceSize("ProgressBarStep.png");
+    Surfaces.DrawWithAlphaChannel("ProgressBar.png", kMemorySurface, kLoadingBarPlace.X, kLoadingBarPlace.Y, 255);
+    if (step.Width > 0 && bar.Width > 8) {
+      const int room = bar.Width - 8;
+      const int steps = room / step.Width * percent / 100;
+      for (int k = 0; k < steps; ++k)
+        Surfaces.DrawWithAlphaChannel("ProgressBarStep.png", kMemorySurface, kLoadingBarPlace.X + 4 + k * step.Width,
+                                      kLoadingBarPlace.Y + (bar.Height - step.Height) / 2, 255);
+    }
+  }
+  Display->PresentAll(Surfaces, *Surfaces.FindSurface(kMemorySurface));
+}
+
+}  // namespace zv

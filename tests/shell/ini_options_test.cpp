@@ -1,0 +1,138 @@
+// options.cfg: the INI reader's semantics (case, first key wins, line ends, hex numbers), the
+// option defaults and clamps, the write order and the "$" colours, keeping unknown lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/file_save.h"
+#include "shell/game_options.h"
+#include "shell/ini_file.h"
+#include "shell_test_util.h"
+
+namespace zv {
+namespace {
+
+TEST(IniFile, ReadsSectionsAndKeysIgnoringCaseWithAnyLineEnd) {
+  for (const char* text : {"[Options]\r\nSoundVolume=40\r\nmusicvolume = 7 \r\n",
+                           "[options]\nSOUNDVOLUME=40\nMusicVolume=7\n",
+                           "[ Options ]\rSoundVolume=40\rMusicVolume=7"}) {
+    TIniFile ini(text);
+    EXPECT_EQ(ini.ReadInteger("Options", "SoundVolume", 0), 40) << text;
+    EXPECT_EQ(ini.ReadInteger("OPTIONS", "MusicVolume", 0), 7) << text;
+    EXPECT_EQ(ini.ReadInteger("Options", "Missing", 9), 9) << text;
+    EXPECT_EQ(ini.ReadInteger("Colors", "SoundVolume", 9), 9) << text;
+  }
+}
+
+TEST(IniFile, FirstOfTwoEqualKeysWinsAndCommentsAreNoKeys) {
+  TIniFile ini("[A]\n;X=1\nX=2\nx=3\n[B]\nX=4\n");
+  EXPECT_EQ(ini.ReadString("A", "X", ""), "2");
+  EXPECT_EQ(ini.ReadString("B", "X", ""), "4");
+  EXPECT_EQ(ini.ReadString("A", ";X", "none"), "none");
+}
+
+TEST(IniFile, IntegersAsTheReaderTakesThem) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {{"12", 12},         {" -5 ", -5},          {"$FF", 255},
+                        {"$1000", 4096},    {"0x10", 16},          {"$FFFFFFFF", -1},
+                        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+                        {"2147483648", std::nullopt}, {"12abc", std::nullopt},
+                        {"", std::nullopt}, {"$", std::nullopt},   {"1.5", std::nullopt},
+                        {"$100000000", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(ParseIniInteger(c.text), c.value) << c.text;
+}
+
+TEST(IniFile, HexColoursHaveAtLeastTwoUpperCaseDigits) {
+  EXPECT_EQ(IniHex(0), "$00");
+  EXPECT_EQ(IniHex(5), "$05");
+  EXPECT_EQ(IniHex(255), "$FF");
+  EXPECT_EQ(IniHex(4096), "$1000");
+  EXPECT_EQ(IniHex(-1), "$FFFFFFFF");
+  EXPECT_EQ(ParseIniInteger(IniHex(0x12AB34)), 0x12AB34);
+}
+
+TEST(IniFile, WritingReplacesInPlaceAppendsToItsSectionAndUsesCrLf) {
+  TIniFile ini("; my notes\n[Options]\nSoundVolume=1\nMine=yes\n[Other]\nZ=1\n");
+  ini.WriteInteger("options", "soundvolume", 50);
+  ini.WriteString("Options", "FilePict", "a.png");
+  ini.WriteString("Colors", "Color0", "$FF");
+  ini.WriteString("Options", "Evil", "x\r\n[Hack]\r\ny=1");
+  EXPECT_EQ(ini.Text(),
+            "; my notes\r\n[Options]\r\nSoundVolume=50\r\nMine=yes\r\nFilePict=a.png\r\n"
+            "Evil=x  [Hack]  y=1\r\n[Other]\r\nZ=1\r\n[Colors]\r\nColor0=$FF\r\n");
+  EXPECT_FALSE(TIniFile(ini.Text()).HasSection("Hack"));
+}
+
+TEST(GameOptions, MissingFileGivesDefaultsAndSavingLeavesOutTheReadOnlyKeys) {
+  test::TTempFolder folder;
+  const auto file = folder.Path() / kOptionsFileName;
+  TGameOptions o;
+  o.SoundVolume = 3;
+  std::string error;
+  ASSERT_TRUE(LoadOptionsFile(file, o, &error)) << error;
+  EXPECT_EQ(o.SoundVolume, 100);
+  EXPECT_EQ(o.WindowModeX, 200);
+  EXPECT_EQ(o.BitsPerPixel, 32);
+  EXPECT_EQ(o.FilePict2, "screen2.png");
+  EXPECT_EQ(o.GridTransparency, 255);
+  EXPECT_EQ(o.Rezim, 1);
+  o.Colors[1] = 255;
+  o.Colors[9] = 4096;
+  ASSERT_TRUE(SaveOptionsFile(file, o, &error)) << error;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(file, text));
+  EXPECT_EQ(text,
+            "[Options]\r\nSoundVolume=100\r\nMusicVolume=100\r\nWindowModeX=200\r\n"
+            "WindowModeY=200\r\nFullScreenMode=0\r\nBitsPerPixel=32\r\nDebugMode=0\r\n"
+            "FilePict=pict2.png\r\nFilePict2=screen2.png\r\nScreen=1\r\nLoadinLevel=\r\n"
+            "LoadinLevelPack=\r\nLoadinLevelDebugMode=\r\nLoadinLevelPackDebugMode=\r\n"
+            "GridTransparency=255\r\nRezim=1\r\n[Colors]\r\nColor0=$00\r\nColor1=$FF\r\n"
+            "Color2=$00\r\nColor3=$00\r\nColor4=$00\r\nColor5=$00\r\nColor6=$00\r\n"
+            "Color7=$00\r\nColor8=$00\r\nColor9=$1000\r\n");
+  TGameOptions back;
+  ASSERT_TRUE(LoadOptionsFile(file, back, &error));
+  EXPECT_EQ(back.Colors, o.Colors);
+}
+
+TEST(GameOptions, ValuesOutOfRangeAreBroughtIntoRangeAndReadOnlyKeysAreKept) {
+  test::TTempFolder folder;
+  const auto file = folder.Path() / kOptionsFileName;
+  ASSERT_TRUE(SaveFileAtomically(file, std::string_view(
+      "[Options]\nSoundVolume=250\nMusicVolume=-4\nScreen=300\nGridTransparency=-1\n"
+      "BitsPerPixel=24\nFullScreenMode=7\nRezim=9\nScreenWidth=1024\nGameFolderDir=dbg\n"
+      "DebugMode=806\nLoadinLevel=My level.xml\nMyOwnKey=kept\n")));
+  TGameOptions o;
+  std::string error;
+  ASSERT_TRUE(LoadOptionsFile(file, o, &error)) << error;
+  EXPECT_EQ(o.SoundVolume, 100);
+  EXPECT_EQ(o.MusicVolume, 0);
+  EXPECT_EQ(o.Screen, 255);
+  EXPECT_EQ(o.GridTransparency, 0);
+  EXPECT_EQ(o.BitsPerPixel, 32);
+  EXPECT_EQ(o.FullScreenMode, 1);
+  EXPECT_EQ(o.Rezim, 1);
+  EXPECT_EQ(o.ScreenWidth, 1024);
+  EXPECT_EQ(o.GameFolderDir, "dbg");
+  EXPECT_TRUE(o.Debug());
+  EXPECT_EQ(o.LoadinLevel, "My level.xml");
+  ASSERT_TRUE(SaveOptionsFile(file, o, &error)) << error;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(file, text));
+  const TIniFile saved(text);
+  EXPECT_EQ(saved.ReadString("Options", "SoundVolume", ""), "100");
+  EXPECT_EQ(saved.ReadString("Options", "MyOwnKey", ""), "kept");
+  EXPECT_EQ(saved.ReadString("Options", "ScreenWidth", ""), "1024");  // as it was, not written
+}
+
+TEST(GameOptions, SavingIntoAFolderThatIsMissingFailsAndSaysWhere) {
+  test::TTempFolder folder;
+  std::string error;
+  EXPECT_FALSE(SaveOptionsFile(folder.Path() / "no" / "such" / kOptionsFileName, TGameOptions{}, &error));
+  EXPECT_NE(error.find("options.cfg"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace zv
