@@ -1,42 +1,114 @@
-// A plain frame composition until the real one (effects manager, redraw grid, layers) takes
-// this file's place: every frame redraws the whole screen with the shown forms of the
-// interface and the game's cursor on top; effects are not run.
+// The game form's side of the frame composition: the work surfaces and the effects manager
+// made at start-up, and each frame's context built from the game form's state.
 #include "shell/frame_compose.h"
 
+#include "shell/frame_background.h"
+#include "shell/frame_draw.h"
 #include "shell/kel_game_engine.h"
+#include "ui/kel_font.h"
+#include "ui/kel_form.h"
 
 namespace zv {
 
-void CreateWorkSurfaces(TKelGameEngine& game) {
-  if (game.Surfaces.IndexOfSurface(kMemorySurface) < 0)
-    game.Surfaces.CreateEmptySurface(kMemorySurface, kScreenWidth, kScreenHeight);
+namespace {
+
+const TKelFont* FirstFont(const TKelFontEngine& fonts) {
+  for (const auto& object : fonts.Objects())
+    if (const auto* font = dynamic_cast<const TKelFont*>(object.get())) return font;
+  return nullptr;
 }
 
-void LoadGameEffects(TKelGameEngine&) {}
+}  // namespace
 
-void StartScreenEffect(TKelGameEngine&, const std::string&) {}
+TInterfaceHooks InterfaceHooksFor(TKelInterfaceEngine& ui) {
+  TInterfaceHooks hooks;
+  hooks.DrawForms = [&ui] { ui.Draw(); };
+  hooks.CollectRestoreRects = [&ui](TRects& list) { ui.CollectAllRects(list); };
+  hooks.CollectChangedRects = [&ui](TRects& list) { ui.CollectRedrawRects(list); };
+  hooks.TopForm = [&ui] {
+    const TKelForm* top = ui.TopModal();
+    return top != nullptr ? top->Name() : std::string();
+  };
+  hooks.WidgetRect = [&ui](const std::string& widget, TRect& rect) {
+    rect = WidgetScreenRect(ui, widget);
+    return !(rect.Left == -1 && rect.Top == -1 && rect.Right == -1 && rect.Bottom == -1);
+  };
+  return hooks;
+}
 
-void TickScreenEffects(TKelGameEngine&) {}
+TFrameContext FrameContextOf(TKelGameEngine& game) {
+  TFrameContext ctx{game.Surfaces, game.Frame, game.Game};
+  ctx.Play = game.Frame.Play;
+  ctx.Now = static_cast<int32_t>(game.FrameTick);
+  ctx.Mouse = game.Mouse;
+  ctx.CursorDrawn = game.CursorDrawn;
+  ctx.Interface = InterfaceHooksFor(game.Ui);
+  ctx.DebugOverlay = game.Options.DebugMode == kDebugModeOn;
+  ctx.Fps = game.Fps;
+  ctx.DebugFont = FirstFont(game.Fonts);
+  ctx.GridTransparency = game.Options.GridTransparency;
+  return ctx;
+}
 
-void FillRedrawRect(TKelGameEngine& game, const TRect&) { game.Frame.WholeScreen = true; }
+void CreateWorkSurfaces(TKelGameEngine& game) {
+  TFileFolder* archive = game.Archive.get();
+  const auto readEntry = [archive](const std::string& name, TMemoryStream& out) {
+    return archive != nullptr && archive->ReadEntry(name, out);
+  };
+  CreateFrameSurfaces(game.Surfaces, readEntry);
+  auto effects = std::make_unique<TEffectsManager>(game.Surfaces, game.Frame.Grid);
+  effects->ReadEntry = readEntry;
+  effects->Fonts = &game.Fonts;
+  effects->Log = [&game](const std::string& line) { game.WriteLog(line); };
+  game.Frame.Effects = std::move(effects);
+}
+
+void LoadGameEffects(TKelGameEngine& game) {
+  if (game.Frame.Effects) game.Frame.Effects->LoadGameEffects();
+}
+
+void StartScreenEffect(TKelGameEngine& game, const std::string& effectFile) {
+  if (!game.Frame.Effects) return;
+  TEffectRequest request;
+  request.Name = effectFile;
+  request.FileName = effectFile;
+  game.Frame.Effects->FrameTick = static_cast<int32_t>(game.FrameTick);
+  game.Frame.Effects->CreateKelEffectFromFile(game.Frame.Effects->Main, request);
+}
+
+void TickScreenEffects(TKelGameEngine& game) {
+  if (!game.Frame.Effects) return;
+  const bool rainEnded = game.Frame.Effects->TickScreenEffects(static_cast<int32_t>(game.FrameTick));
+  if (rainEnded && game.Game.GameState == kStatePlaying) game.Frame.PlayBackgroundDirty = true;
+}
+
+void FillRedrawRect(TKelGameEngine& game, const TRect& rect) {
+  game.Frame.Grid.FillRedrawRect(rect);
+  if (rect == kWholeScreenRect) game.Frame.WholeScreen = true;
+}
 
 void MakeRedrawRectsFromGrid(TKelGameEngine& game) {
-  game.Frame.RedrawRects = {TRect{0, 0, kScreenWidth, kScreenHeight}};
+  if (game.Game.GameState == kStatePlaying && game.Frame.Play != nullptr) {
+    TFrameContext ctx = FrameContextOf(game);
+    MarkTraySurroundings(ctx);
+  }
+  MakeRedrawRectsFromGrid(game.Frame);
 }
 
 void DrawMemorySurface(TKelGameEngine& game) {
-  try {
-    game.Surfaces.FillSurface(kMemorySurface, 0);
-    game.Ui.Draw();
-    game.Surfaces.DrawWithAlphaChannel("cursor.png", kMemorySurface, game.Mouse.X, game.Mouse.Y, 255);
-  } catch (const std::exception&) {
-    game.WriteLog("Error DrawMemorySurface");
-  }
+  TFrameContext ctx = FrameContextOf(game);
+  DrawMemorySurface(ctx, [&game](const std::string& line) { game.WriteLog(line); });
 }
 
 void ClearRedrawRects(TKelGameEngine& game) {
   game.Frame.RedrawRects.clear();
+  game.Frame.InterfaceRects.clear();
   game.Frame.WholeScreen = false;
+}
+
+void RebuildPlayBackground(TKelGameEngine& game) {
+  game.Frame.PlayBackgroundDirty = true;
+  game.Frame.Grid.MarkWholeScreen();
 }
 
 }  // namespace zv

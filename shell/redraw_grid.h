@@ -1,0 +1,52 @@
+// The redraw grid: 40 x 30 cells of 20 x 20 pixels over the 800 x 600 screen that record
+// what changed. Anything that changes the screen marks cells; once per frame the dirty
+// cells become the rectangles presented (runs of neighbouring cells in a row merged into one
+// rectangle), and the composition restores the same runs of "MemorySurface" from
+// "BackGround". A marked cell holds 2, so it is presented in the frame in which it was
+// marked and in the next one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/geometry_types.h"
+
+namespace zv {
+
+inline constexpr int32_t kGridColumns = 40;
+inline constexpr int32_t kGridRows = 30;
+inline constexpr int32_t kGridCellSize = 20;
+inline constexpr uint8_t kCellMarked = 2;
+// The whole screen, edges inclusive, as it is marked.
+inline constexpr TRect kWholeScreenRect{0, 0, 799, 599};
+// At most one run per cell: 40 x 30 / 2 runs in the worst row pattern, never more than this.
+inline constexpr size_t kMaxRedrawRects = 600;
+
+class TRedrawGrid {
+public:
+  // FillRedrawRect: marks every cell the rectangle touches, its right and bottom edges
+  // counting as inside ((0, 0, 20, 20) marks four cells). Parts beyond the screen are cut.
+  void FillRedrawRect(const TRect& rect);
+  // Marks the whole screen.
+  void MarkWholeScreen() { FillRedrawRect(kWholeScreenRect); }
+  // MarkAllCells: sets every cell to the value.
+  void MarkAllCells(uint8_t value);
+
+  // MakeRedrawRectsFromGrid: one rectangle per run of non-clean cells in a row (right and
+  // bottom exclusive), rows from top to bottom; every cell of a run is decreased by one.
+  void MakeRedrawRects(TRects& rects);
+  // The runs of non-clean cells as MakeRedrawRects finds them, without ageing; after each
+  // run the cell where it ended (the first clean cell after it, or its last cell at the
+  // right edge) is set to 1 so that it is presented in the next frame. Returns the number
+  // of runs. This is the restoring step of the composition.
+  int32_t RestoreRuns(const std::function<void(const TRect&)>& restore);
+
+  uint8_t Cell(int32_t column, int32_t row) const;
+  bool Clean() const;
+
+private:
+  std::array<uint8_t, kGridColumns * kGridRows> cells_{};
+};
+
+}  // namespace zv
