@@ -105,19 +105,28 @@ int RunGame(const TCommandLine& cl) {
   if (cl.Headless && !game.Seed) game.Seed = 0;  // scripted runs repeat exactly
   KelLog().ShowMessage = [&game](const std::string& text) { game.AppException(text); };
 
-  try {
-    game.FormCreate();
-  } catch (const std::exception& e) {
-    const std::string message = e.what();
+  // A failure that leaves nothing to play with ends the run with a message for the player.
+  const auto fatal = [&](const std::string& message) {
     game.WriteLog(message);
     if (cl.Headless || !platform::ShowErrorBox(kProductName, message)) std::cerr << "zorvane: " << message << "\n";
     KelLog().ShowMessage = nullptr;
+  };
+  try {
+    game.FormCreate();
+  } catch (const std::exception& e) {
+    fatal(e.what());
     return 1;
   }
   if (cl.FullScreen) game.Options.FullScreenMode = *cl.FullScreen ? 1 : 0;
 
   int exitCode = 0;
-  if (!game.FormActivate()) {
+  bool started = false;
+  try {
+    started = game.FormActivate();
+  } catch (const std::exception& e) {
+    fatal(e.what());
+  }
+  if (!started) {
     exitCode = 1;
   } else if (cl.Headless) {
     exitCode = RunHeadlessScript(game, virtualClock, script, cl.Shots);

@@ -156,6 +156,8 @@ bool TKelGameEngine::InitGame() {
 
   if (Surfaces.IndexOfSurface(kLoadingScreen) < 0)
     Surfaces.LoadJPEGFromFolder(*Archive, kLoadingScreen, kLoadingScreen);
+  Ui.HideModalList();
+  if (Ui.GetObjectByName(kLoadingForm) != nullptr) Ui.ShowModal(kLoadingForm);
   LoadingCallbackActive = true;
   LoadSurfaces("surfaces.dat");
   LoadingCallbackActive = false;
@@ -163,8 +165,9 @@ bool TKelGameEngine::InitGame() {
   Ui.UpdateScreenSize();
   Ui.RealignForms();
 
-  // Drop every entry that start-up read into memory.
-  Archive = std::make_unique<TFileFolder>(TFileFolder::OpenFolder(Archive->FileName));
+  // Drop every entry that start-up read into memory. The archive is reopened in place, so
+  // whoever holds it (the interface engine, the effects) keeps a valid one.
+  *Archive = TFileFolder::OpenFolder(Archive->FileName);
   Ui.InterfaceFolder = Archive.get();
   Ui.HideModalList();
 
@@ -179,6 +182,7 @@ bool TKelGameEngine::InitGame() {
   RecordButtonRects();
   Initialised = true;
   FpsSampleTick = Clock.Tick();
+  WriteLog("Title screen shown.");
   return true;
 }
 

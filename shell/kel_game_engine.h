@@ -127,6 +127,7 @@ public:
   // Main loop.
   uint32_t FrameTick = 0;
   uint16_t FramesCounted = 0;
+  uint64_t FramesTotal = 0;  // frames composed since start
   uint16_t Fps = 0;
   uint32_t FpsSampleTick = 0;
   TPoint Mouse{kScreenWidth / 2, kScreenHeight / 2};

@@ -6,7 +6,6 @@
 
 #include "core/text_helpers.h"
 #include "shell/kel_game_engine.h"
-#include "ui/kel_interface_object.h"
 
 namespace zv {
 
@@ -125,12 +124,11 @@ void TKelGameEngine::LoadingProgress(int percent) {
 void TKelGameEngine::DrawLoadingScreen(int percent) {
   if (!Display || Surfaces.FindSurface(kMemorySurface) == nullptr) return;
   Surfaces.FillSurface(kMemorySurface, 0);
-  auto* form = Ui.GetObjectAs<TKelInterfaceObject>(kLoadingForm);
-  if (form != nullptr) {
-    form->Draw();
-  } else {
+  // The loading form is the one shown form while pictures load (InitGame shows it).
+  if (Ui.GetObjectByName(kLoadingForm) != nullptr)
+    Ui.Draw();
+  else
     Surfaces.DrawSurface("loadingscreen.jpg", kMemorySurface, 0, 0);
-  }
   if (Ui.GetObjectByName(kLoadingBar) == nullptr) {
     // An interface without a bar widget: the bar is its picture with steps drawn across it.
     const TSurfaceSize bar = Surfaces.GetSurfaceSize("ProgressBar.png");

@@ -46,6 +46,7 @@ void TKelGameEngine::AppIdle() {
     CursorDrawn = Mouse;
     ClearRedrawRects(*this);
     ++FramesCounted;
+    ++FramesTotal;
     if (FrameTick - FpsSampleTick > 1000) {
       FpsSampleTick = FrameTick;
       Fps = FramesCounted;

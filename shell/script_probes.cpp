@@ -61,6 +61,8 @@ const std::array kProbes{
     TScriptProbe{"gold", 0, "the player's gold", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.Money); }},
     TScriptProbe{"player", 0, "the current player's name", [](TKelGameEngine& g, TArgs) { return g.Game.Player.Name; }},
     TScriptProbe{"rezim", 0, "the option Rezim", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Options.Rezim); }},
+    TScriptProbe{"frames", 0, "frames composed since start",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.FramesTotal); }},
     TScriptProbe{"active", 0, "yes while the game has the focus", [](TKelGameEngine& g, TArgs) { return YesNo(g.Active); }},
     TScriptProbe{"fullscreen", 0, "yes in full screen",
                  [](TKelGameEngine& g, TArgs) { return YesNo(g.Display && g.Display->IsFullScreen()); }},

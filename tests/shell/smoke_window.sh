@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Smoke test of the real window under Xvfb: zorvane starts, shows its title screen (a picture
+# that is not blank), takes a click on Play, and when asked to close (SIGTERM, which the
+# window system turns into the window's close event) ends with 0 having saved options.cfg.
+#   smoke_window.sh ZORVANE WORKDIR        exit 77: xvfb-run or xdotool missing (skipped)
+set -u
+zorvane=$1
+work=$2
+if [ "${3:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  rm -rf "$work" && mkdir -p "$work"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$zorvane" "$work" --inside
+fi
+
+fail() { echo "FAILED: $*"; [ -f "$work/user/Zorvane.log" ] && tail -20 "$work/user/Zorvane.log"; kill -9 "$pid" 2>/dev/null; exit 1; }
+
+"$zorvane" --windowed --data-dir "$work/user" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# The window appears, then the title screen (the log says when it is shown).
+for _ in $(seq 1 600); do
+  kill -0 "$pid" 2>/dev/null || fail "zorvane ended early: $(cat "$work/out.txt")"
+  grep -q "Title screen shown." "$work/user/Zorvane.log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "Title screen shown." "$work/user/Zorvane.log" || fail "no title screen within 60 s"
+wid=$(xdotool search --name '^Zorvane$' | head -1)
+[ -n "$wid" ] || fail "no window named Zorvane"
+sleep 0.5
+
+# The screen is a picture, not one flat colour.
+if command -v import >/dev/null && command -v identify >/dev/null; then
+  import -window root "$work/title.png" || fail "cannot take a screenshot"
+  spread=$(identify -format '%[fx:standard_deviation]' "$work/title.png")
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the title screen is blank (spread $spread)"
+fi
+
+# Play (the first title button, its centre at 400, 207 of the frame).
+xdotool mousemove --window "$wid" 400 207 click 1
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "zorvane ended after the click on Play"
+if command -v import >/dev/null; then import -window root "$work/after-play.png"; fi
+
+# Close, and the process ends by itself with 0.
+kill -TERM "$pid"
+for _ in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "zorvane did not end within 20 s of being closed"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "zorvane ended with $code: $(cat "$work/out.txt")"
+[ -f "$work/user/options.cfg" ] || fail "options.cfg was not saved"
+echo "window smoke test passed"

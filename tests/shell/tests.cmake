@@ -1,0 +1,21 @@
+# The game's own runs in CTest: headless scripts (tests/fixtures/shell/*.txt, one test each)
+# and the smoke test of the real window under Xvfb. Both need the shipped archive beside the
+# executable, which the archive build makes.
+set(zv_shell_work ${CMAKE_BINARY_DIR}/tests/shell-runs)
+set(zv_run_env "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+file(GLOB zv_shell_scripts CONFIGURE_DEPENDS ${ZV_TEST_FIXTURES}/shell/*.txt)
+foreach(script ${zv_shell_scripts})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME shell_script_${name}
+           COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${script}
+                   -DWORK=${zv_shell_work}/${name} -P ${CMAKE_CURRENT_LIST_DIR}/shell/run_headless.cmake)
+  set_tests_properties(shell_script_${name} PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300
+                       LABELS "game;headless")
+endforeach()
+
+# Exit code 77: xvfb-run or xdotool is missing, the test is skipped.
+add_test(NAME shell_window_smoke
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/shell/smoke_window.sh $<TARGET_FILE:zorvane> ${zv_shell_work}/window)
+set_tests_properties(shell_window_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+                     ENVIRONMENT "${zv_run_env}" LABELS "game;window" RUN_SERIAL TRUE)
