@@ -1,0 +1,264 @@
+// The bot: candidate places for every tray piece in every rotation, scored so that it avoids
+// leaving regions no piece of the level can fill, then taken, turned and put with the mouse.
+#include "game/play/play_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/lists.h"
+#include "game/board_transform.h"
+#include "game/play/fit_test.h"
+#include "game/play/placing.h"
+
+namespace zv {
+
+namespace {
+
+constexpr double kDeadRegion = -1000;  // a region left that nothing can fill
+constexpr double kFillsRegion = 50;    // the piece fills its region exactly
+constexpr double kPerNewRegion = -5;
+
+struct TCandidate {
+  int32_t Piece = -1;  // index in Fishkas
+  int32_t Type = -1;
+  TIntegers Placement;
+  TPoint Corner;  // board pixels of the piece's top-left corner when put
+  double Score = -1e300;
+};
+
+TIntegers RotationsOf(const TFishkaTypes& types, int32_t type) {
+  TIntegers chain;
+  for (int32_t t = type; t >= 0 && !ContainsInteger(t, chain) && chain.size() <= types.size();
+       t = NextRotation(types, t))
+    chain.push_back(t);
+  return chain;
+}
+
+// Every type some piece of the level can be turned to: the rotations of weighted types.
+TIntegers UsableTypes(const TPlayHarness& h) {
+  const TFishkaTypes& types = h.Geometry.FishkaTypes;
+  TIntegers usable;
+  for (size_t t = 0; t < types.size() && t < h.Level.FishkaWeights.size(); ++t) {
+    if (h.Level.FishkaWeights[t] <= 0) continue;
+    for (int32_t r : RotationsOf(types, static_cast<int32_t>(t)))
+      if (!ContainsInteger(r, usable)) usable.push_back(r);
+  }
+  return usable;
+}
+
+// The connected parts of a set of frags.
+std::vector<TIntegers> Components(const TIntegers& frags) {
+  TFragSet left(frags);
+  std::vector<TIntegers> parts;
+  for (int32_t seed : frags) {
+    if (!left.Has(seed)) continue;
+    TIntegers part{seed};
+    left.Remove(seed);
+    for (size_t i = 0; i < part.size(); ++i)
+      for (int32_t n : FragNeighbours(part[i]))
+        if (n >= 0 && left.Has(n)) {
+          left.Remove(n);
+          part.push_back(n);
+        }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+bool Fillable(TPlayHarness& h, const TIntegers& region, const TIntegers& usable) {
+  const TFragSet set(region);
+  TIntegers placement;
+  for (int32_t t : usable) {
+    if (h.Geometry.FishkaTypes[t].FragsCount > static_cast<int32_t>(region.size())) continue;
+    if (CanPutFishkaOnLocation(h.Session, region, set, t, true, placement)) return true;
+  }
+  return false;
+}
+
+double Evaluate(TPlayHarness& h, const TIntegers& region, const TIntegers& placement,
+                const TIntegers& usable) {
+  TIntegers rest;
+  for (int32_t f : region)
+    if (!ContainsInteger(f, placement)) rest.push_back(f);
+  double score = static_cast<double>(placement.size());
+  if (rest.empty()) return score + kFillsRegion;
+  for (const TIntegers& part : Components(rest)) {
+    score += kPerNewRegion;
+    if (!Fillable(h, part, usable)) score += kDeadRegion;
+  }
+  return score;
+}
+
+// Whether a piece lying at the corner can be clicked there: its centre on the board area.
+bool Reachable(const TPlayHarness& h, const TFishka& f, TPoint corner) {
+  const TPoint screen = BoardToScreen(corner, {h.Level.DeltaX, h.Level.DeltaY, h.Level.CurrentY});
+  const TPoint centre{screen.X + f.Width / 2, screen.Y + f.Height / 2};
+  return centre.X > kDropSectionRect.Right + 2 && centre.X < 800 &&
+         centre.Y > kTrayLine + 1 && centre.Y < 600 && !PointInRect(kDropSectionRect, centre);
+}
+
+void BoardCandidates(TPlayHarness& h, int32_t piece, const TIntegers& usable,
+                     TCandidate& best) {
+  const TFishka& f = h.Play.Fishkas[piece];
+  const TFishkaTypes& types = h.Geometry.FishkaTypes;
+  // The free regions, and each region cut down to each zone, so that pieces that keep to a
+  // zone are found too.
+  std::vector<TIntegers> areas;
+  for (const TLocation& l : h.Game.Locations) {
+    areas.push_back(l.Frags);
+    std::vector<TIntegers> byZone;
+    TIntegers zones;
+    for (int32_t frag : l.Frags) {
+      const int32_t i = LevelFragIndex(h.Level, frag);
+      const int32_t zone = i >= 0 ? h.Level.FragZones[i] : -1;
+      int32_t at = IndexOfInteger(zones, zone);
+      if (at < 0) {
+        zones.push_back(zone);
+        byZone.emplace_back();
+        at = static_cast<int32_t>(zones.size()) - 1;
+      }
+      byZone[at].push_back(frag);
+    }
+    if (byZone.size() > 1)
+      for (TIntegers& z : byZone) areas.push_back(std::move(z));
+  }
+  TIntegers placement;
+  for (int32_t type : RotationsOf(types, f.FishkaType)) {
+    TFishka turned = f;
+    turned.FishkaType = type;
+    SizeFishkaToPicture(h.Session, turned);
+    for (size_t a = 0; a < areas.size(); ++a) {
+      if (!CanPutFishkaOnLocation(h.Session, areas[a], type, true, placement)) continue;
+      const TPoint corner = PlacedFishkaCorner(h.Geometry, types[type], placement);
+      if (!Reachable(h, turned, corner)) continue;
+      // Score against the whole free region the placement lies in.
+      const TIntegers* region = &areas[a];
+      for (const TLocation& l : h.Game.Locations)
+        if (ContainsInteger(placement[0], l.Frags)) region = &l.Frags;
+      const double score = Evaluate(h, *region, placement, usable);
+      if (score > best.Score) best = {piece, type, placement, corner, score};
+    }
+  }
+}
+
+void FallingZoneCandidates(TPlayHarness& h, int32_t piece, TCandidate& best) {
+  const TFishka& f = h.Play.Fishkas[piece];
+  const TFishkaTypes& types = h.Geometry.FishkaTypes;
+  TIntegers placement;
+  for (size_t zi = 0; zi < h.Level.Zons.size(); ++zi) {
+    const TZon& z = h.Level.Zons[zi];
+    if (z.State != kZonFalling || z.BoardFrags.empty() || z.Y < 0) continue;
+    const TIntegers owners = zi < h.Session.Extra.ZoneOwners.size() ? h.Session.Extra.ZoneOwners[zi]
+                                                                     : TIntegers{};
+    TIntegers free;
+    for (size_t i = 0; i < z.BoardFrags.size(); ++i)
+      if (i >= owners.size() || owners[i] == -1) free.push_back(z.BoardFrags[i]);
+    for (int32_t type : RotationsOf(types, f.FishkaType)) {
+      if (!CanPutFishkaOnLocation(h.Session, free, type, false, placement)) continue;
+      TPoint corner = PlacedFishkaCorner(h.Geometry, types[type], placement);
+      corner.X += static_cast<int32_t>(std::lround(z.X));
+      corner.Y += static_cast<int32_t>(std::lround(z.Y));
+      TFishka turned = f;
+      turned.FishkaType = type;
+      SizeFishkaToPicture(h.Session, turned);
+      if (!Reachable(h, turned, corner)) continue;
+      // Lower zones leave first: cover them first; a piece that covers a zone is best.
+      double score = static_cast<double>(placement.size()) + z.Y / 35.0;
+      if (placement.size() == free.size()) score += kFillsRegion;
+      if (score > best.Score) best = {piece, type, placement, corner, score};
+    }
+  }
+}
+
+bool Takeable(const TFishka& f) {
+  const TPoint centre{f.X + f.Width / 2, f.Y + f.Height / 2};
+  return f.State == kFishkaInTray && !f.Burning && PointInRect(kTrayRect, centre);
+}
+
+bool DropHeld(TPlayHarness& h, TBotResult& result) {
+  if (!h.Play.DropOpen || h.Play.Held < 0) return false;
+  h.MouseTo({40, 140});
+  h.Click();
+  if (h.Play.Held >= 0) return false;
+  ++result.PiecesDropped;
+  return true;
+}
+
+}  // namespace
+
+bool BotMove(TPlayHarness& h, TBotResult& result) {
+  const bool bonus = IsBonusLevelPlay(h.Session);
+  const TIntegers usable = UsableTypes(h);
+  TCandidate best;
+  auto consider = [&](int32_t piece) {
+    if (bonus)
+      FallingZoneCandidates(h, piece, best);
+    else
+      BoardCandidates(h, piece, usable, best);
+  };
+
+  if (h.Play.Held >= 0) {
+    if (!h.Held()->Shadow) consider(h.Play.Held);
+  } else {
+    for (int32_t index : h.Play.TStack) {
+      const TFishka& f = h.Play.Fishkas[index];
+      if (Takeable(f) && !f.Shadow) consider(index);
+    }
+  }
+
+  if (best.Piece >= 0) {
+    if (h.Play.Held != best.Piece) {
+      const int32_t place = IndexOfInteger(h.Play.TStack, best.Piece);
+      if (place < 0 || !h.TakeTrayPiece(static_cast<size_t>(place))) return false;
+    }
+    if (h.TurnTo(best.Type) && h.PutAtCorner(best.Corner)) {
+      ++result.PiecesPut;
+      return true;
+    }
+    // It did not go down after all: back to the tray, or into the bin.
+    if (!h.ReturnToTray(kTrayRight - 20)) DropHeld(h, result);
+    return false;
+  }
+
+  // Nothing fits: a held piece goes back; a shadow piece or a piece that fits nowhere goes
+  // into the drop section while it is open.
+  if (h.Play.Held >= 0) return h.ReturnToTray(kTrayRight - 20) || DropHeld(h, result);
+  if (!h.Play.DropOpen) return false;
+  for (size_t i = 0; i < h.Play.TStack.size(); ++i) {
+    const TFishka& f = h.Play.Fishkas[h.Play.TStack[i]];
+    if (!Takeable(f)) continue;
+    if (h.TakeTrayPiece(i)) return DropHeld(h, result);
+  }
+  return false;
+}
+
+TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits) {
+  TBotResult result;
+  if (!h.Started() && !h.Start()) {
+    result.Reason = "the level did not start";
+    return result;
+  }
+  const int32_t start = h.Now();
+  int32_t nextMove = start;
+  while (!h.Won() && !h.Lost()) {
+    if (h.Now() - start >= limits.MaxGameMs) {
+      result.Reason = "not won within " + std::to_string(limits.MaxGameMs / 1000) + " s of play";
+      break;
+    }
+    if (h.Now() >= nextMove) {
+      // Several moves in a row while pieces fit.
+      for (int moves = 0; moves < 8 && !h.Won() && !h.Lost() && BotMove(h, result); ++moves) {
+      }
+      nextMove = h.Now() + limits.ThinkMs;
+    }
+    h.Tick(h.Now() + std::max(limits.StepMs, 1));
+  }
+  result.Won = h.Won();
+  result.Lost = h.Lost();
+  result.GameMs = h.Now() - start;
+  if (result.Won) result.Reason = "won";
+  if (result.Lost) result.Reason = "lost: the tray stayed full or the time ran out";
+  return result;
+}
+
+}  // namespace zv

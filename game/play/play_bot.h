@@ -1,0 +1,36 @@
+// A bot that plays a level by the rules, through the harness's mouse: it looks for a tray
+// piece and a rotation that fit a free region (CanPutFishkaOnLocation), prefers places that
+// leave no region nothing can fill, puts the piece there, and drops pieces that fit nowhere
+// into the drop section. The level checker uses it to prove a level winnable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/play/play_harness.h"
+
+namespace zv {
+
+struct TBotLimits {
+  int32_t MaxGameMs = 60 * 60 * 1000;  // give up after this much game time
+  int32_t StepMs = 40;                 // game tick step
+  int32_t ThinkMs = 120;               // time between two of the bot's moves
+};
+
+struct TBotResult {
+  bool Won = false;
+  bool Lost = false;
+  int32_t PiecesPut = 0;
+  int32_t PiecesDropped = 0;
+  int32_t GameMs = 0;
+  std::string Reason;  // why it stopped
+};
+
+// One move of the bot at the harness's current time: puts a tray piece where it fits, or
+// drops one that fits nowhere. False when it did nothing.
+bool BotMove(TPlayHarness& h, TBotResult& result);
+
+// Starts the level (unless started) and plays until it is won, lost or the limit is reached.
+TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits = {});
+
+}  // namespace zv

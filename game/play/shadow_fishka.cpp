@@ -1,0 +1,97 @@
+// Shadow pieces put beside the level.
+#include "game/play/shadow_fishka.h"
+
+#include <algorithm>
+
+#include "game/board_transform.h"
+#include "game/play/bonus_payout.h"
+#include "game/play/free_regions.h"
+#include "game/play/placing.h"
+#include "game/play/zones.h"
+
+namespace zv {
+
+TIntegers OuterFragsOf(const TLevel& level) {
+  std::vector<uint8_t> inLevel(kFragCount, 0), outer(kFragCount, 0);
+  for (int32_t f : level.Frags)
+    if (IsBoardFrag(f)) inLevel[f] = 1;
+  for (int32_t f : level.Frags)
+    for (int32_t n : FragNeighbours(f))
+      if (n >= 0 && !inLevel[n]) outer[n] = 1;
+  TIntegers result;
+  for (int32_t f = 0; f < kFragCount; ++f)
+    if (outer[f]) result.push_back(f);
+  return result;
+}
+
+void RebuildOuterFrags(TLevel& level) { level.OuterFrags = OuterFragsOf(level); }
+
+TFitResult ShadowFits(TPlaySession& s, const TFishka& piece) {
+  TFitResult r;
+  const TFishkaType* type = FishkaTypeAt(s, piece.FishkaType);
+  if (!type) return r;
+  const TPoint corner =
+      ScreenToBoard({piece.X, piece.Y}, {s.Level.DeltaX, s.Level.DeltaY, s.Level.CurrentY});
+  TFragSet level(s.Level.Frags);
+  TFragSet outer(s.Level.OuterFrags);
+  r = MatchFishkaFrags(s.Geometry, *type, corner, [&](int32_t frag) {
+    return !level.Has(frag) && frag % kFragsPerRow < kShadowColumns * kFragsPerCell &&
+           frag <= kShadowLastFrag;
+  });
+  if (r.Fits)
+    r.Fits = std::any_of(r.Placement.begin(), r.Placement.end(),
+                         [&](int32_t f) { return outer.Has(f); });
+  return r;
+}
+
+bool PutShadowOnLevel(TPlaySession& s) {
+  const int32_t index = s.Play.Held;
+  TFishka* f = HeldFishka(s);
+  if (!f || !f->Shadow) return false;
+  const TFitResult fit = ShadowFits(s, *f);
+  if (!fit.Fits) return false;
+  TLevel& level = s.Level;
+  ShowSaveButtonIfPending(s);
+
+  const int32_t zone = static_cast<int32_t>(level.ZonesStatus.size());
+  TZonStatus st;
+  st.IsShadow = 1;
+  st.FragsCount = static_cast<int32_t>(fit.Placement.size());
+  st.Frags = fit.Placement;
+  for (int32_t frag : fit.Placement) {
+    level.Frags.push_back(frag);
+    level.FragZones.push_back(zone);
+    level.FragZonesCopy.push_back(zone);
+    level.FragOwner.push_back(-1);
+  }
+  for (int32_t frag : fit.Placement) {
+    const int32_t below = frag + kFragsPerRow;
+    const int32_t i = IsBoardFrag(below) ? LevelFragIndex(level, below) : -1;
+    if (i < 0 || level.FragZones[i] != zone) st.Bottom.push_back(frag);
+  }
+  level.ZonesStatus.push_back(std::move(st));
+  level.AllZonesComplete = false;
+
+  s.Host.PlaySound("PutShadowOnLevel");
+  AddScore(s, 0, s.Game.Bonuses.ShadowFishka.Gold);
+  const TBoardPlacement at{level.DeltaX, level.DeltaY, level.CurrentY};
+  for (int32_t frag : fit.Placement) {
+    const TPoint c = BoardToScreen(FragCentre(frag), at);
+    s.Host.StartEffect({"", "efSparkleFrag.xml", c.X, c.Y,
+                        "SqrFrag" + std::to_string(FragKindOf(frag) + 1) + ".png", 0});
+  }
+  const TPoint c = FishkaScreenCentre(s, *f);
+  if (!s.Game.Bonuses.ShadowFishka.Effect.empty())
+    s.Host.StartEffect({"", s.Game.Bonuses.ShadowFishka.Effect, c.X, c.Y, "", 0});
+  if (f->BonusGem != kNoBonusGem) PayBonusGem(s, index);
+
+  DelFishka(s, index);
+  s.Play.Held = -1;
+  s.Play.Fits = false;
+  BuildLocations(s);
+  RebuildOuterFrags(level);
+  s.Host.RedrawAll();
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,28 @@
+// Shadow pieces: a shadow piece is put beside the level, where its frags become new empty
+// frags of the level forming a new zone (ShadowFits, PutShadowOnLevel), and the frags beside
+// the level that such a piece must touch (OuterFrags).
+#pragma once
+
+#include "core/lists.h"
+#include "game/play/fit_test.h"
+#include "game/play/play_session.h"
+
+namespace zv {
+
+// The highest frag a shadow piece may cover and the columns it may use (below 20).
+inline constexpr int32_t kShadowLastFrag = 1288;
+inline constexpr int32_t kShadowColumns = 20;
+
+// The frags beside the level: not level frags, sharing an edge with one; ascending.
+TIntegers OuterFragsOf(const TLevel& level);
+void RebuildOuterFrags(TLevel& level);
+
+// ShadowFits: every frag of the piece matches a frag outside the level, of its kind, in a
+// column below 20 and numbered at most 1288, and at least one of them lies beside the level.
+TFitResult ShadowFits(TPlaySession& s, const TFishka& piece);
+
+// PutShadowOnLevel: the held shadow piece's frags join the level as a new zone; the piece
+// is removed. False when it does not fit.
+bool PutShadowOnLevel(TPlaySession& s);
+
+}  // namespace zv
