@@ -29,6 +29,15 @@ const std::vector<Command>& Commands() {
       {"unscramble", "unscramble FILE KEY", "print the unscrambled bytes of FILE",
        "The inverse of scramble (the same transform): writes the plain bytes to standard output.\n",
        RunUnscramble},
+      {"level", "level check FILE", "let a bot play a level file and tell whether it wins",
+       "Reads FILE as the game reads a level and prints its kind, zones, frags and piece\n"
+       "weights; then a bot plays it headless by the rules (a new piece every AddFishka ms, the\n"
+       "tray lost after TimerLose ms full, a bonus level's clock). Exit 0 when the bot wins,\n"
+       "1 when it cannot, 2 when the file cannot be read.\n"
+       "  --pieces FILE   build the geometry from a piece description (content/geometry/pieces.txt)\n"
+       "  --geometry DIR  read the geometry set SqrTri2 from DIR (default: the build's content/)\n"
+       "  --seed N        the random seed of the play (default 1)\n",
+       RunLevelCheck},
   };
   return table;
 }

@@ -31,5 +31,6 @@ int RunExtract(const Args& args, std::ostream& out, std::ostream& err);
 int RunXml(const Args& args, std::ostream& out, std::ostream& err);
 int RunScramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunUnscramble(const Args& args, std::ostream& out, std::ostream& err);
+int RunLevelCheck(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zv::tool
