@@ -81,7 +81,7 @@ void TKelGameEngine::InstallGameArchive() {
   const TPNGMorfProgress progress = [&](const std::string& text, int percent) {
     // The install runs before the game's window exists: its progress goes to the terminal.
     if (percent / 10 != lastShown / 10 || lastShown < 0) {
-      if (!Headless) std::cout << "Installing game graphics ... " << percent << "% " << text << std::endl;
+      if (!Headless) std::cout << "Installing game graphics ... " << text << std::endl;
       lastShown = percent;
     }
   };

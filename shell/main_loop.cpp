@@ -27,6 +27,9 @@ void TKelGameEngine::PresentFrame(const char* failureMessage) {
     Surfaces.CheckClipper();
     TRects rects = Frame.RedrawRects;
     Surfaces.ClipRedrawRects(rects);
+    // Nothing changed: the screen keeps its picture and the display is left alone, so a still
+    // screen costs next to nothing.
+    if (rects.empty()) return;
     Display->Present(Surfaces, *frame, rects);
   } catch (const std::exception&) {
     throw TKelException(failureMessage);

@@ -9,13 +9,16 @@ foreach(script ${zv_shell_scripts})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME shell_script_${name}
            COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${script}
-                   -DWORK=${zv_shell_work}/${name} -P ${CMAKE_CURRENT_LIST_DIR}/shell/run_headless.cmake)
+                   -DWORK=${zv_shell_work}/${name} -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
   set_tests_properties(shell_script_${name} PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300
                        LABELS "game;headless")
 endforeach()
 
-# Exit code 77: xvfb-run or xdotool is missing, the test is skipped.
+# Exit code 77: xvfb-run or xdotool is missing, the test is skipped. The leak check is off
+# here: a real window loads the X and GL drivers and the session bus, whose own allocations
+# at exit are not the game's (the headless runs above check the game's with it on).
 add_test(NAME shell_window_smoke
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/shell/smoke_window.sh $<TARGET_FILE:zorvane> ${zv_shell_work}/window)
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/smoke_window.sh $<TARGET_FILE:zorvane> ${zv_shell_work}/window)
 set_tests_properties(shell_window_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
-                     ENVIRONMENT "${zv_run_env}" LABELS "game;window" RUN_SERIAL TRUE)
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+                     LABELS "game;window" RUN_SERIAL TRUE)
