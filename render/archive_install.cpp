@@ -2,6 +2,7 @@
 #include "render/archive_install.h"
 
 #include <system_error>
+#include <vector>
 
 #include "core/file_folder.h"
 #include "core/kel_exception.h"
@@ -24,6 +25,17 @@ std::string ShippedProblem(const std::filesystem::path& shipped) {
   return {};
 }
 
+// The entries an install of the shipped archive makes; none when it cannot be read.
+std::vector<std::string> ShippedNames(const std::filesystem::path& shipped) {
+  std::error_code ec;
+  if (shipped.empty() || !std::filesystem::is_regular_file(shipped, ec)) return {};
+  try {
+    return MorfedEntryNames(TFileFolder::OpenFolder(shipped));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 std::string WorkingArchiveProblem(const std::filesystem::path& working,
@@ -39,12 +51,10 @@ std::string WorkingArchiveProblem(const std::filesystem::path& working,
       if (d.Offset < 0 || d.Size < 0 || uint64_t(start) + uint64_t(d.Size) > length)
         return "entry " + d.Name + " lies beyond the end of the file";
     }
-    if (!shipped.empty() && std::filesystem::is_regular_file(shipped, ec)) {
-      // An archive of another version of the game lacks what this one ships.
-      TFileFolder s = TFileFolder::OpenFolder(shipped);
-      for (const std::string& name : MorfedEntryNames(s))
-        if (f.IndexOf(name) < 0) return "entry " + name + " is missing";
-    }
+    // An archive of another version of the game lacks what this one ships. A shipped
+    // archive that cannot be read says nothing about the working copy.
+    for (const std::string& name : ShippedNames(shipped))
+      if (f.IndexOf(name) < 0) return "entry " + name + " is missing";
   } catch (const std::exception& e) {
     return e.what();
   }

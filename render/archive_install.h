@@ -31,8 +31,8 @@ TArchiveInstall InstallGameArchive(const std::filesystem::path& dataFolder,
                                    const TPNGMorfProgress& progress = {});
 
 // Why an installed archive cannot be used ("" when it can): it must open, every entry's
-// bytes must lie inside the file, and, when the shipped archive is given, hold every entry
-// the install makes from it.
+// bytes must lie inside the file, and, when the shipped archive is given and readable, hold
+// every entry the install makes from it.
 std::string WorkingArchiveProblem(const std::filesystem::path& working,
                                   const std::filesystem::path& shipped = {});
 

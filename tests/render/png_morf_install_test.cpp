@@ -105,6 +105,15 @@ TEST_F(ArchiveInstall, MissingOrDamagedShippedArchiveSaysWhatToDo) {
                            data.string() + ": reinstall Zorvane");
 }
 
+TEST_F(ArchiveInstall, ADamagedShippedArchiveDoesNotCostAGoodWorkingCopy) {
+  InstallGameArchive(data, user);
+  { std::ofstream(data / "game.zxc", std::ios::trunc) << "damaged"; }
+  TArchiveInstall r = InstallGameArchive(data, user);
+  EXPECT_FALSE(r.Installed);
+  EXPECT_FALSE(r.Rebuilt);
+  EXPECT_EQ(EntryNames(working), (std::vector<std::string>{"Gem.PNG", "Zorvane.li"}));
+}
+
 TEST_F(ArchiveInstall, AFailedInstallLeavesNoWorkingCopy) {
   // The colour part is missing: the runner stops, and nothing half-made remains.
   Ship({{"Gem._PNG", PngBytes(Pic(4, 4, 1, std::vector<uint8_t>(16, 128)))}});
