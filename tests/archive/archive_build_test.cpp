@@ -180,8 +180,17 @@ TEST(ArchiveBuild, TooLargeAnArchiveFailsAndLeavesTheOldOne) {
   EXPECT_NE(CheckGameArchive(out, 2).find("is 3 bytes, not below 2"), std::string::npos);
 }
 
-TEST(ArchiveBuild, DepFile) {
-  EXPECT_EQ(DepFile("/b/game.zxc", {"/s/a b.png", "/s/c$.xml"}), "/b/game.zxc: \\\n  /s/a\\ b.png \\\n  /s/c$$.xml\n");
+TEST(ArchiveBuild, FingerprintFollowsTheInputs) {
+  Scratch s;
+  s.Put("a.png", "1");
+  const std::string one = InputsFingerprint({s.Path / "a.png"});
+  EXPECT_EQ(one, InputsFingerprint({s.Path / "a.png"}));
+  s.Put("a.png", "12");
+  const std::string two = InputsFingerprint({s.Path / "a.png"});
+  EXPECT_NE(two, one);
+  s.Put("b.png", "3");
+  EXPECT_NE(InputsFingerprint({s.Path / "a.png", s.Path / "b.png"}), two);
+  EXPECT_NE(InputsFingerprint({s.Path / "gone.png"}).find("gone.png\t?"), std::string::npos);
 }
 
 TEST(ArchiveBuild, TheProjectsRulesRead) {

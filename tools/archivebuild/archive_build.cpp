@@ -151,19 +151,16 @@ std::string CheckGameArchive(const fs::path& archive, uint64_t maxBytes) {
   return {};
 }
 
-std::string DepFile(const fs::path& target, const std::vector<fs::path>& inputs) {
-  auto escape = [](const std::string& s) {
-    std::string o;
-    for (char c : s) {
-      if (c == ' ' || c == '#' || c == '\\') o += '\\';
-      if (c == '$') o += '$';
-      o += c;
-    }
-    return o;
-  };
-  std::string text = escape(target.string()) + ":";
-  for (const fs::path& p : inputs) text += " \\\n  " + escape(p.string());
-  return text + "\n";
+std::string InputsFingerprint(const std::vector<fs::path>& inputs) {
+  std::string text;
+  for (const fs::path& p : inputs) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    const auto time = fs::last_write_time(p, ec);
+    text += p.string() + "\t" + (ec ? std::string("?") : std::to_string(size) + "\t" +
+                                   std::to_string(time.time_since_epoch().count())) + "\n";
+  }
+  return text;
 }
 
 }  // namespace zv::archivebuild

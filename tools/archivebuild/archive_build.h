@@ -35,7 +35,8 @@ TBuildReport BuildGameArchive(const std::vector<TSourceFile>& files, const TSpli
 // folder, and that every picture of the installed archive decodes. "" when all is well.
 std::string CheckGameArchive(const std::filesystem::path& archive, uint64_t maxBytes = kMaxShippedBytes);
 
-// A make-style dependency file: target followed by every input.
-std::string DepFile(const std::filesystem::path& target, const std::vector<std::filesystem::path>& inputs);
+// What the archive is made from: every input file's path, size and modification time, one
+// a line. The build compares it with the last one and skips the work when nothing changed.
+std::string InputsFingerprint(const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace zv::archivebuild

@@ -2,7 +2,9 @@
 // and checks a built one (the size test of the test suite).
 //
 //   zv-archivebuild --entries DIR [--entries DIR ...] --rules FILE --full FULL.zxc --out game.zxc
-//                   [--depfile FILE] [--max-bytes N]
+//                   [--stamp FILE] [--max-bytes N]
+// With --stamp it runs on every build and does the work only when a content file, the rules
+// or the tool itself changed (so files a new generator adds are never missed).
 //   zv-archivebuild --check game.zxc [--max-bytes N]
 #include <cstdint>
 #include <exception>
@@ -23,7 +25,7 @@ using namespace zv::archivebuild;
 
 const char* kUsage =
     "usage: zv-archivebuild --entries DIR [--entries DIR ...] --rules FILE --full FULL.zxc --out game.zxc\n"
-    "                       [--depfile FILE] [--max-bytes N]\n"
+    "                       [--stamp FILE] [--max-bytes N]\n"
     "       zv-archivebuild --check game.zxc [--max-bytes N]\n";
 
 int Usage(const std::string& why) {
@@ -35,7 +37,7 @@ int Usage(const std::string& why) {
 
 int main(int argc, char** argv) {
   std::vector<fs::path> folders;
-  fs::path rulesFile, full, out, depfile, check;
+  fs::path rulesFile, full, out, stamp, check;
   uint64_t maxBytes = kMaxShippedBytes;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     else if (a == "--rules") rulesFile = v;
     else if (a == "--full") full = v;
     else if (a == "--out") out = v;
-    else if (a == "--depfile") depfile = v;
+    else if (a == "--stamp") stamp = v;
     else if (a == "--check") check = v;
     else if (a == "--max-bytes") {
       if (zv::ParseInt(v) <= 0) return Usage("--max-bytes needs a positive number");
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::error_code ec;
   try {
     if (!check.empty()) {
       const std::string problem = CheckGameArchive(check, maxBytes);
@@ -77,18 +80,23 @@ int main(int argc, char** argv) {
     if (!zv::ReadWholeFile(rulesFile, rulesText, &error)) throw std::runtime_error(error);
     const TSplitRules rules = ReadSplitRules(rulesText, rulesFile.string());
     const std::vector<TSourceFile> files = GatherEntries(folders);
+
+    std::vector<fs::path> inputs{fs::read_symlink("/proc/self/exe", ec), rulesFile};
+    for (const TSourceFile& f : files) inputs.push_back(f.Path);
+    const std::string fingerprint = InputsFingerprint(inputs) + "out\t" + out.string() + "\n";
+    std::string last;
+    if (!stamp.empty() && fs::exists(out, ec) && zv::ReadWholeFile(stamp, last) && last == fingerprint) {
+      std::cout << out.filename().string() << " is up to date\n";
+      return 0;
+    }
+
     const TBuildReport r = BuildGameArchive(files, rules, full, out, maxBytes);
     for (const std::string& p : r.UnusedPatterns)
       std::cout << "zv-archivebuild: note: the rule \"split " << p << "\" matches no file\n";
     std::cout << out.filename().string() << ": " << r.Entries << " entries (" << r.SplitPictures
               << " pictures split at quality " << rules.Quality << "), " << r.CompactBytes
               << " bytes; full archive " << r.FullBytes << " bytes\n";
-
-    if (!depfile.empty()) {
-      std::vector<fs::path> inputs{rulesFile};
-      for (const TSourceFile& f : files) inputs.push_back(f.Path);
-      if (!zv::SaveFileAtomically(depfile, DepFile(out, inputs), &error)) throw std::runtime_error(error);
-    }
+    if (!stamp.empty() && !zv::SaveFileAtomically(stamp, fingerprint, &error)) throw std::runtime_error(error);
   } catch (const std::exception& e) {
     std::cerr << "zv-archivebuild: " << e.what() << "\n";
     return 1;
