@@ -16,16 +16,17 @@ void TKelGameEngine::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (Created) SaveOptions();
-  // The interface's widgets hold names of surfaces and fonts and a pointer to the archive:
-  // they go first, then the pictures, the display and the archive.
+  // The interface's widgets and the running effects hold names of surfaces and fonts and
+  // reach the archive: they go first, then the fonts, the pictures, the display and the
+  // archive.
   Ui.Clear();
   Ui.InterfaceFolder = nullptr;
+  Frame = TFrameState{};
   Fonts.Clear();
   Surfaces.Destroy();
   if (Display) platform::ShowSystemCursor(true);
   Display.reset();
   Archive.reset();
-  Frame = TFrameState{};
   if (Created) WriteLog("Game closed.");
 }
 

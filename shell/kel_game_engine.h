@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/file_folder.h"
@@ -128,6 +129,7 @@ public:
   uint32_t FrameTick = 0;
   uint16_t FramesCounted = 0;
   uint64_t FramesTotal = 0;  // frames composed since start
+  uint64_t FramesPresented = 0;  // frames that changed the screen
   uint16_t Fps = 0;
   uint32_t FpsSampleTick = 0;
   TPoint Mouse{kScreenWidth / 2, kScreenHeight / 2};

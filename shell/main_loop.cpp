@@ -31,6 +31,7 @@ void TKelGameEngine::PresentFrame(const char* failureMessage) {
     // screen costs next to nothing.
     if (rects.empty()) return;
     Display->Present(Surfaces, *frame, rects);
+    ++FramesPresented;
   } catch (const std::exception&) {
     throw TKelException(failureMessage);
   }

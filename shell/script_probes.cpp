@@ -63,6 +63,8 @@ const std::array kProbes{
     TScriptProbe{"rezim", 0, "the option Rezim", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Options.Rezim); }},
     TScriptProbe{"frames", 0, "frames composed since start",
                  [](TKelGameEngine& g, TArgs) { return std::to_string(g.FramesTotal); }},
+    TScriptProbe{"presented", 0, "frames that changed the screen since start",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.FramesPresented); }},
     TScriptProbe{"active", 0, "yes while the game has the focus", [](TKelGameEngine& g, TArgs) { return YesNo(g.Active); }},
     TScriptProbe{"fullscreen", 0, "yes in full screen",
                  [](TKelGameEngine& g, TArgs) { return YesNo(g.Display && g.Display->IsFullScreen()); }},
