@@ -8,6 +8,7 @@
 #include "game/play/game_tick.h"
 #include "game/play/placing.h"
 #include "game/play/shadow_fishka.h"
+#include "game/play/tray.h"
 #include "game/play/zones.h"
 #include "tests/game/play/play_fixtures.h"
 
@@ -258,6 +259,23 @@ TEST(DelFishka, LaterReferencesMoveDownAndTheRemovedOnesGo) {
   EXPECT_EQ(h->Play.Held, -1);
   DelFishka(h->Session, 5);  // nothing there
   EXPECT_TRUE(h->Play.Fishkas.empty());
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(PlayFailures, AreLoggedAsErrorAndPlayGoesOn) {
+  auto h = StartedHarness(MakeLevel({{2, 3, 0}}, {{"Sqr1", 1}}));
+  const bool ok = GuardPlay(h->Session, "AddFishka", [] { throw std::runtime_error("broken"); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(h->Host.LogLines, (std::vector<std::string>{"Error AddFishka"}));
+  EXPECT_TRUE(GuardPlay(h->Session, "DelFishka", [] {}));
+  EXPECT_EQ(h->Host.LogLines.size(), 1u);
+  // Returning a piece when nothing is held fails quietly; a tray with no room raises nothing.
+  EXPECT_FALSE(PutFishkaBackInSteck(h->Session));
 }
 
 }  // namespace
