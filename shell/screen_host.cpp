@@ -1,0 +1,169 @@
+// The screen host: what the rules and the progression ask of the game form, done on its
+// engines.
+#include "shell/screen_host.h"
+
+#include "core/file_save.h"
+#include "shell/frame_compose.h"
+#include "shell/kel_game_engine.h"
+#include "ui/kel_interface_object.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kBackground = "BackGround";
+
+bool IsPng(const std::string& name) {
+  return name.size() >= 4 && (name.compare(name.size() - 4, 4, ".png") == 0 ||
+                              name.compare(name.size() - 4, 4, ".PNG") == 0);
+}
+
+}  // namespace
+
+void TScreenHost::SetProperty(const std::string& widget, const std::string& property,
+                              const std::string& value) {
+  // A widget the interface does not have (a screen of a later version) is left alone; a
+  // value the widget refuses is logged and play goes on.
+  if (game_.Ui.GetObjectByName(widget) == nullptr) return;
+  try {
+    game_.Ui.SetObjectProperty(widget, property, value);
+  } catch (const std::exception&) {
+    game_.WriteLog("Error SetProperty " + widget + "." + property);
+  }
+}
+
+void TScreenHost::ShowForm(const std::string& form) { game_.Ui.ShowModal(form); }
+
+bool TScreenHost::WidgetRect(const std::string& widget, TRect& rect) {
+  const auto* w = game_.Ui.GetObjectAs<TKelInterfaceObject>(widget);
+  if (w == nullptr) return false;
+  rect = {w->ScreenX, w->ScreenY, w->ScreenX + w->Width(), w->ScreenY + w->Height()};
+  return true;
+}
+
+// The sound device of the game form is not part of this build: sounds and music are quiet.
+void TScreenHost::PlaySound(const std::string&) {}
+void TScreenHost::PlaySoundFile(const std::string&, int32_t) {}
+void TScreenHost::StopMusic() {}
+void TScreenHost::PlayMusic(const std::string&) {}
+
+int32_t TScreenHost::StartEffect(const TEffectStart& effect) {
+  TEffectsManager* effects = game_.Frame.Effects.get();
+  if (effects == nullptr || effect.File.empty()) return 0;
+  TEffectRequest request;
+  request.Name = effect.Name;
+  request.FileName = effect.File;
+  request.X = effect.X;
+  request.Y = effect.Y;
+  request.SurfaceOrText = effect.Picture;
+  // A delayed effect is made now and begins at its start time.
+  if (effect.DelayMs > 0) request.StartTick = static_cast<int32_t>(game_.FrameTick) + effect.DelayMs;
+  effects->FrameTick = static_cast<int32_t>(game_.FrameTick);
+  const size_t before = effects->Main.size();
+  try {
+    effects->CreateKelEffectFromFile(effects->Main, request);
+  } catch (const std::exception& e) {
+    game_.WriteLog(e.what());
+    return 0;
+  }
+  if (effects->Main.size() == before) return 0;
+  const TPartEffect& made = effects->Main.back();
+  return made.Effect != nullptr ? made.Effect->LifeTime() : 0;
+}
+
+void TScreenHost::EndEffect(const std::string& name) {
+  if (TEffectsManager* effects = game_.Frame.Effects.get()) {
+    effects->DeleteAllScreenEffectByName(effects->Main, name);
+    effects->DeleteAllScreenEffectByName(effects->Second, name);
+  }
+}
+
+bool TScreenHost::IsEffectRunning(const std::string& name) {
+  const TEffectsManager* effects = game_.Frame.Effects.get();
+  return effects != nullptr && effects->IsRunning(name);
+}
+
+void TScreenHost::StartFadingPicture(const std::string&, const std::string&, int32_t, int32_t) {
+  // Stacker's vanishing pieces fade through a picture effect of the effect library; until
+  // that library reads effect files they simply vanish.
+}
+
+void TScreenHost::DrawOnBackground(const std::string& picture, int32_t x, int32_t y) {
+  if (game_.Surfaces.IndexOfSurface(picture) < 0 || game_.Surfaces.IndexOfSurface(kBackground) < 0) return;
+  game_.Surfaces.DrawWithAlphaChannel(picture, kBackground, x, y, 255);
+  const TSurfaceSize size = game_.Surfaces.GetSurfaceSize(picture);
+  FillRedrawRect(game_, {x, y, x + size.Width - 1, y + size.Height - 1});
+}
+
+TPoint TScreenHost::PictureSize(const std::string& picture) {
+  const TSurfaceSize size = game_.Surfaces.GetSurfaceSize(picture);
+  return {size.Width, size.Height};
+}
+
+void TScreenHost::MarkDirty(const TRect& rect) { FillRedrawRect(game_, rect); }
+
+void TScreenHost::RedrawAll() { FillRedrawRect(game_, {0, 0, kScreenWidth - 1, kScreenHeight - 1}); }
+
+void TScreenHost::LevelWon() {
+  if (OnLevelWon) OnLevelWon();
+}
+
+void TScreenHost::LevelLost() {
+  if (OnLevelLost) OnLevelLost();
+}
+
+void TScreenHost::UseElementPower(int32_t element) {
+  // The element powers come with the bonus rules; the click is noted for now.
+  game_.WriteLog("Element button " + std::to_string(element) + " pressed");
+}
+
+void TScreenHost::Log(const std::string& text) { game_.WriteLog(text); }
+
+bool TScreenHost::ReadGameFile(const std::string& name, std::string& text) {
+  // A file of that name in the user folder (or beside the game) overrides the archive's.
+  if (const auto file = game_.Folders.FindFile(name)) {
+    std::string error;
+    if (ReadWholeFile(*file, text, &error)) return true;
+    game_.WriteLog("Error ReadGameFile: " + error);
+  }
+  if (game_.Archive == nullptr) return false;
+  TMemoryStream stream;
+  if (!game_.Archive->ReadEntry(name, stream)) return false;
+  text = stream.AsString();
+  return true;
+}
+
+void TScreenHost::LoadPicture(const std::string& name) {
+  if (name.empty() || game_.Archive == nullptr || game_.Surfaces.IndexOfSurface(name) >= 0) return;
+  if (IsPng(name))
+    game_.Surfaces.LoadPNGFromFolder(*game_.Archive, name, "", name);
+  else
+    game_.Surfaces.LoadJPEGFromFolder(*game_.Archive, name, name);
+}
+
+void TScreenHost::SavePlayer(const TPlayer& player, uint8_t gameState) {
+  if (&player != &game_.Game.Player) game_.Game.Player = player;
+  game_.SavePlayer(gameState);
+}
+
+bool TScreenHost::LoadPlayer(TPlayer& player) {
+  game_.LoadPlayer(false);
+  if (&player != &game_.Game.Player) player = game_.Game.Player;
+  return true;
+}
+
+void TScreenHost::SetRezim(int32_t rezim) { game_.Options.Rezim = rezim; }
+
+void TScreenHost::CloseAllForms() { game_.Ui.HideModalList(); }
+
+void TScreenHost::PreparePreview(const std::string& picture, const std::string&) {
+  // Level previews are made by the between-levels screen's pictures; until then a preview
+  // that the archive ships is loaded, and a missing one shows nothing.
+  LoadPicture(picture);
+}
+
+void TScreenHost::WriteLog(const std::string& line, const std::string& logFile) {
+  game_.WriteLog(line, logFile);
+}
+
+}  // namespace zv
