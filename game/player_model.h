@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/lists.h"
+#include "game/saved_level.h"
 
 namespace zv {
 
@@ -63,6 +64,14 @@ struct TPlayer {
   std::vector<std::vector<TMapFrag>> MapFrags;  // per episode map
   bool HighScoreClassic = false;
   bool HighScoreStacker = false;
+  // "PrevScore" / "PrevMoney" of the file: the Classic values, kept here while Stacker is
+  // played (PrevScore and PrevMoney above are the values of the mode being played).
+  int32_t ClassicPrevScore = 0;
+  int32_t ClassicPrevMoney = 0;
+  TSavedLevel SavedClassic;  // "SaveInLevelClassic"
+  TSavedLevel SavedStacker;  // "SaveInLevelStacker"
+  // "FishkiInMap": per Classic campaign level, the pieces it left on its map cell.
+  std::vector<std::vector<TMapFishka>> FishkiInMap;
 };
 
 }  // namespace zv
