@@ -1,0 +1,132 @@
+// The element powers: Fire destroys and burns tray pieces, Air gives gems, Water rains
+// pieces into small free regions; each spends its counter and waits for its effect.
+#include <gtest/gtest.h>
+
+#include "game/play/element_powers.h"
+#include "game/play/game_tick.h"
+#include "tests/game/play/play_fixtures.h"
+
+namespace zv::test {
+namespace {
+
+// A started Classic level of two separate single cells and a tray of `pieces` pieces.
+std::unique_ptr<TPlayHarness> TrayOf(int32_t pieces, const std::string& type = "Sqr1") {
+  auto h = StartedHarness(MakeLevel({{3, 3, 0}, {3, 8, 1}}, {{"Sqr1", 10}}));
+  for (int32_t i = 0; i < pieces; ++i) AddTrayPiece(*h, type, 100.0 + 90 * i);
+  return h;
+}
+
+void Own(TPlayHarness& h, const TAmulet& amulet) {
+  h.Game.Amulets.push_back(amulet);
+  h.Game.Player.ActiveAmulets.push_back(amulet.Name);
+}
+
+TEST(ElementPowers, FireDestroysThreePlusItsAmuletsPowersAndBurnsWithFire4) {
+  const struct {
+    int32_t Pieces, Fire1Power, Fire4Power, Destroyed, Burning;
+  } cases[] = {
+      {6, 0, 0, 3, 0},  // three by default
+      {6, 2, 0, 5, 0},  // Fire1 of power 2: five
+      {3, 2, 2, 3, 0},  // only three in the tray: all three, none left to burn
+      {6, 0, 2, 3, 2},  // Fire4 of power 2 burns two of the rest
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Pieces << " pieces, Fire1 " << c.Fire1Power);
+    auto h = TrayOf(c.Pieces);
+    if (c.Fire1Power) Own(*h, Amulet("Fire1", c.Fire1Power));
+    if (c.Fire4Power) Own(*h, Amulet("Fire4", c.Fire4Power));
+    h->Game.Player.Fire = 2;
+    ASSERT_TRUE(UseElementPower(h->Session, kElementFire));
+    EXPECT_EQ(h->Game.Player.Fire, 1);
+    EXPECT_EQ(static_cast<int32_t>(h->TraySize()), c.Pieces - c.Destroyed);
+    int32_t burning = 0;
+    for (size_t i = 0; i < h->TraySize(); ++i) {
+      burning += h->TrayPiece(i)->Burning;
+      if (h->TrayPiece(i)->Burning) {
+        EXPECT_EQ(h->TrayPiece(i)->BurnAt, h->Now() + kBurnTime);
+      }
+    }
+    EXPECT_EQ(burning, c.Burning);
+    EXPECT_EQ(h->Host.EffectCount("efExplosure.xml"), c.Destroyed);
+    EXPECT_EQ(h->Host.SoundCount(c.Fire4Power ? "FireFishPlusFire" : "FireFish"), 1);
+    EXPECT_EQ(h->Host.PropertyOf("WGame_LFireCount", "Caption"), "1");
+  }
+}
+
+TEST(ElementPowers, FireWaitsForItsCounterAndItsFog) {
+  auto h = TrayOf(4);
+  EXPECT_FALSE(UseElementPower(h->Session, kElementFire));  // counter 0
+  h->Game.Player.Fire = 2;
+  ASSERT_TRUE(UseElementPower(h->Session, kElementFire));
+  EXPECT_TRUE(h->Host.EffectRunning("Fog"));
+  EXPECT_FALSE(UseElementPower(h->Session, kElementFire));  // the fog still runs
+  h->Host.EndEffect("Fog");
+  EXPECT_TRUE(UseElementPower(h->Session, kElementFire));
+  EXPECT_EQ(h->Game.Player.Fire, 0);
+  EXPECT_EQ(h->Host.PropertyOf("WGame_LFireCount", "Visible"), "False");
+  EXPECT_FALSE(h->Play.ElementAvailable[0]);
+}
+
+TEST(ElementPowers, Fire3DestroysTheBiggestPieceFirst) {
+  auto h = TrayOf(0);
+  AddTrayPiece(*h, "Sqr1", 100);
+  const int32_t big = AddTrayPiece(*h, "Rect1", 200);
+  AddTrayPiece(*h, "Sqr1", 400);
+  const TFishka bigPiece = h->Play.Fishkas[big];
+  TAmulet fire3 = Amulet("Fire3");
+  fire3.FireBigFish = true;
+  Own(*h, fire3);
+  h->Game.Player.Fire = 1;
+  CollapsStack(h->Session, 1, 0, true);
+  ASSERT_EQ(h->TraySize(), 2u);
+  for (size_t i = 0; i < h->TraySize(); ++i)
+    EXPECT_NE(h->TrayPiece(i)->FishkaType, bigPiece.FishkaType);
+}
+
+TEST(ElementPowers, AirGivesGemsToPiecesWithoutOneAndNeverMoreThanThereAre) {
+  auto h = TrayOf(2);
+  h->Game.Player.Air = 1;
+  h->Game.Player.BigBonusChance = 0;
+  ASSERT_TRUE(UseElementPower(h->Session, kElementAir));  // count 3, two pieces
+  EXPECT_EQ(h->TrayPiece(0)->BonusGem, kBonusGem);
+  EXPECT_EQ(h->TrayPiece(1)->BonusGem, kBonusGem);
+  EXPECT_EQ(h->Host.SoundCount("WindBonus"), 1);
+  EXPECT_EQ(h->Host.EffectCount("efSparkleFishka.xml"), 2);
+  EXPECT_EQ(h->Game.Player.Air, 0);
+
+  auto big = TrayOf(4);
+  big->Game.Player.Air = 1;
+  big->Game.Player.BigBonusChance = 100;
+  ASSERT_TRUE(UseElementPower(big->Session, kElementAir));
+  int32_t bigGems = 0;
+  for (size_t i = 0; i < big->TraySize(); ++i) bigGems += big->TrayPiece(i)->BonusGem == kBigBonusGem;
+  EXPECT_EQ(bigGems, 3);
+  EXPECT_EQ(big->Host.SoundCount("WindBigBonus"), 1);
+  // Every piece has a gem now: the next wind has nothing to do.
+  big->Game.Player.Air = 1;
+  AddTrayPiece(*big, "Sqr1", 500);
+  for (const char* wind : {"Air1", "Air2", "Air3"}) big->Host.EndEffect(wind);
+  EXPECT_TRUE(UseElementPower(big->Session, kElementAir));
+  EXPECT_FALSE(UseElementPower(big->Session, kElementAir));  // counter spent
+}
+
+TEST(ElementPowers, WaterRainsPiecesIntoTheSmallRegionsAndTheZonesCompleteWhenTheyLand) {
+  auto h = TrayOf(0);
+  h->Game.Player.Water = 1;
+  ASSERT_TRUE(UseElementPower(h->Session, kElementWater));
+  EXPECT_EQ(h->Game.Player.Water, 0);
+  // Both single cells got a falling piece of four frags; their frags are taken at once.
+  TIntegers rain;
+  for (size_t i = 0; i < h->Play.Fishkas.size(); ++i)
+    if (h->Play.Fishkas[i].State == kFishkaMoving) rain.push_back(static_cast<int32_t>(i));
+  ASSERT_EQ(rain.size(), 2u);
+  for (int32_t owner : h->Level.FragOwner) EXPECT_GE(owner, 0);
+  EXPECT_TRUE(h->Game.Locations.empty());
+  h->Advance(kRainFallTime + 100);
+  for (int32_t i : rain) EXPECT_EQ(h->Play.Fishkas[i].State, kFishkaOnBoard);
+  EXPECT_TRUE(h->Level.AllZonesComplete);
+  EXPECT_TRUE(h->Won());
+}
+
+}  // namespace
+}  // namespace zv::test
