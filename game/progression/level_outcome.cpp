@@ -146,6 +146,7 @@ void BackToCampaign(TProgression& p) {
 TCampaignScreen LevelComplete(TProgression& p, int32_t now) {
   TPlaySession& s = p.Session;
   TGame& game = s.Game;
+  if (game.GameState != kStatePlaying) return TCampaignScreen::Unchanged;  // already ended
   s.Host.StopMusic();
   const bool bonus = game.PlaySource == kPlayBonusLevel || game.LevelMode == kModeBonusLevel;
   s.Host.PlaySound(bonus ? "LevelBonusComplete" : "LevelComplete");

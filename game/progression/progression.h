@@ -86,7 +86,8 @@ TCampaignScreen PlayCurrentLevel(TProgression& p, int32_t now);
 
 // ---- The end of a level -----------------------------------------------------------------
 
-// LevelComplete: runs when the level's CompleteAt fires (the play host's LevelWon).
+// LevelComplete: runs when the level's CompleteAt fires (the play host's LevelWon); nothing
+// happens unless the level is being played.
 TCampaignScreen LevelComplete(TProgression& p, int32_t now);
 // The level was lost (the play host's LevelLost): writes the statistics line. The rules
 // have already shown "WGameOver" or "WBonusLevelFailed".
