@@ -9,7 +9,7 @@ namespace zv {
 void TKelGameEngine::FormClose() {
   if (Closing) return;
   Closing = true;
-  SaveOptions();
+  if (Created) SaveOptions();
 }
 
 void TKelGameEngine::FormDestroy() {

@@ -121,6 +121,40 @@ std::optional<TKeyChord> KeyOf(const std::string& text) {
   return chord;
 }
 
+// A widget-relative position "@NAME" (the widget's centre) or "@NAME+DX+DY" / "@NAME-DX+DY"
+// (from its left-top corner).
+struct TWidgetPlace {
+  std::string Name;
+  bool Centre = true;
+  int Dx = 0;
+  int Dy = 0;
+};
+
+std::optional<TWidgetPlace> WidgetPlaceOf(const std::string& word) {
+  if (word.size() < 2 || word[0] != '@') return std::nullopt;
+  TWidgetPlace place;
+  const size_t sign = word.find_first_of("+-", 1);
+  place.Name = word.substr(1, sign == std::string::npos ? std::string::npos : sign - 1);
+  if (place.Name.empty()) return std::nullopt;
+  if (sign == std::string::npos) return place;
+  const size_t second = word.find_first_of("+-", sign + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const auto dx = ToInt(word.substr(word[sign] == '+' ? sign + 1 : sign, second - (word[sign] == '+' ? sign + 1 : sign)));
+  const auto dy = ToInt(word.substr(word[second] == '+' ? second + 1 : second));
+  if (!dx || !dy) return std::nullopt;
+  place.Centre = false;
+  place.Dx = *dx;
+  place.Dy = *dy;
+  return place;
+}
+
+// Words a position takes at args[i]: 2 for "X Y", 1 for "@WIDGET...", 0 when neither.
+size_t PositionWords(const std::vector<std::string>& args, size_t i) {
+  if (i < args.size() && WidgetPlaceOf(args[i])) return 1;
+  if (i + 1 < args.size() && ToInt(args[i]) && ToInt(args[i + 1])) return 2;
+  return 0;
+}
+
 bool IsColour(const std::string& text) {
   if (text.size() != 6) return false;
   for (char c : text)
@@ -138,9 +172,11 @@ std::string CheckCommand(const TScriptCommand& c) {
   };
   const std::string& v = c.Verb;
   if (v == "wait") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) >= 0 ? "" : "wait MS";
-  if (v == "move") return n == 2 && ints(0, 2) ? "" : "move X Y";
+  const size_t at = PositionWords(c.Args, 0);
+  if (v == "move") return at > 0 && n == at ? "" : "move X Y, or move @WIDGET[+DX+DY]";
   if (v == "down" || v == "up") return n <= 1 && (n == 0 || ButtonOf(c.Args[0])) ? "" : v + " [left|right|middle]";
-  if (v == "click") return (n == 2 || (n == 3 && ButtonOf(c.Args[2]))) && ints(0, 2) ? "" : "click X Y [left|right|middle]";
+  if (v == "click")
+    return at > 0 && (n == at || (n == at + 1 && ButtonOf(c.Args[at]))) ? "" : "click X Y|@WIDGET[+DX+DY] [left|right|middle]";
   if (v == "wheel") return n == 1 && ints(0, 1) ? "" : "wheel NOTCHES";
   if (v == "key")
     return (n == 1 || (n == 2 && (c.Args[1] == "down" || c.Args[1] == "up"))) && KeyOf(c.Args[0])
@@ -150,10 +186,19 @@ std::string CheckCommand(const TScriptCommand& c) {
   if (v == "focus") return n == 1 && (c.Args[0] == "lost" || c.Args[0] == "gained") ? "" : "focus lost|gained";
   if (v == "shot") return n == 1 && IsPlainFileName(c.Args[0]) ? "" : "shot NAME (a plain file name)";
   if (v == "quit") return n == 0 ? "" : "quit";
+  if (v == "show") {
+    const TScriptProbe* probe = n >= 1 ? FindScriptProbe(c.Args[0]) : nullptr;
+    if (probe == nullptr) return "show NAME [ARGUMENTS] (a name expect can look at)";
+    return n == static_cast<size_t>(probe->ArgCount) + 1 ? "" : "show " + std::string(probe->Name) + " takes " +
+                                                                  std::to_string(probe->ArgCount) + " argument(s)";
+  }
   if (v == "expect") {
-    if (n >= 1 && c.Args[0] == "pixel")
-      return (n == 4 || (n == 5 && ints(4, 5))) && ints(1, 3) && IsColour(c.Args[3]) ? ""
-                                                                                    : "expect pixel X Y RRGGBB [TOLERANCE]";
+    if (n >= 1 && c.Args[0] == "pixel") {
+      const size_t p = PositionWords(c.Args, 1);
+      return p > 0 && (n == 2 + p || (n == 3 + p && ints(2 + p, 3 + p))) && IsColour(c.Args[1 + p])
+                 ? ""
+                 : "expect pixel X Y|@WIDGET[+DX+DY] RRGGBB [TOLERANCE]";
+    }
     if (n == 0) return "expect NAME [ARGUMENTS] VALUE";
     const TScriptProbe* probe = FindScriptProbe(c.Args[0]);
     if (probe == nullptr) return "nothing to expect is named \"" + c.Args[0] + "\" (see docs/headless-scripts.md)";
@@ -262,6 +307,21 @@ private:
                                                : platform::kShiftLeft;
   }
 
+  // The screen point of a position at args[i] (see PositionWords); nothing when the widget
+  // is missing.
+  std::optional<TPoint> PointAt(const TScriptCommand& c, size_t i) {
+    if (const auto place = WidgetPlaceOf(c.Args[i])) {
+      const TRect r = WidgetScreenRect(game_.Ui, place->Name);
+      if (game_.Ui.GetObjectByName(place->Name) == nullptr) {
+        Fail(c, "no widget is named " + place->Name);
+        return std::nullopt;
+      }
+      if (place->Centre) return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+      return TPoint{r.Left + place->Dx, r.Top + place->Dy};
+    }
+    return TPoint{*ToInt(c.Args[i]), *ToInt(c.Args[i + 1])};
+  }
+
   void Move(int x, int y) {
     game_.Mouse = {x, y};
     Send(MouseEvent(TInputKind::MouseMove));
@@ -313,7 +373,7 @@ private:
 
   void Expect(const TScriptCommand& c) {
     if (c.Args[0] == "pixel") {
-      ExpectPixel(c, *ToInt(c.Args[1]), *ToInt(c.Args[2]));
+      if (const auto p = PointAt(c, 1)) ExpectPixel(c, p->X, p->Y, 1 + PositionWords(c.Args, 1));
       return;
     }
     const TScriptProbe& probe = *FindScriptProbe(c.Args[0]);
@@ -334,12 +394,13 @@ private:
     Fail(c, what + " " + want + ": got " + got);
   }
 
-  void ExpectPixel(const TScriptCommand& c, int x, int y) {
-    const uint32_t want = static_cast<uint32_t>(std::stoul(c.Args[3], nullptr, 16));
-    const int tolerance = c.Args.size() > 4 ? *ToInt(c.Args[4]) : 0;
+  // colourAt: index of the RRGGBB word; a tolerance may follow it.
+  void ExpectPixel(const TScriptCommand& c, int x, int y, size_t colourAt) {
+    const uint32_t want = static_cast<uint32_t>(std::stoul(c.Args[colourAt], nullptr, 16));
+    const int tolerance = c.Args.size() > colourAt + 1 ? *ToInt(c.Args[colourAt + 1]) : 0;
     const TSurface& screen = display_->BackBuffer();
     if (x < 0 || y < 0 || x >= screen.Width || y >= screen.Height) {
-      Fail(c, "expect pixel " + std::to_string(x) + " " + std::to_string(y) + ": outside the screen");
+      Fail(c, "expect pixel at " + std::to_string(x) + " " + std::to_string(y) + ": outside the screen");
       return;
     }
     const TPixelColor p = game_.Surfaces.GetPixel(screen, x, y);
@@ -352,7 +413,7 @@ private:
     }
     char got[8];
     std::snprintf(got, sizeof got, "%02X%02X%02X", p.Red, p.Green, p.Blue);
-    Fail(c, "expect pixel " + c.Args[1] + " " + c.Args[2] + " " + c.Args[3] + ": got " + got);
+    Fail(c, "expect pixel at " + std::to_string(x) + " " + std::to_string(y) + " " + c.Args[colourAt] + ": got " + got);
   }
 
   void Do(const TScriptCommand& c) {
@@ -361,14 +422,17 @@ private:
     if (v == "wait") {
       Wait(*ToInt(a[0]));
     } else if (v == "move") {
-      Move(*ToInt(a[0]), *ToInt(a[1]));
+      if (const auto p = PointAt(c, 0)) Move(p->X, p->Y);
     } else if (v == "down" || v == "up") {
       Button(v == "down", a.empty() ? platform::kButtonLeft : *ButtonOf(a[0]));
     } else if (v == "click") {
-      const int button = a.size() > 2 ? *ButtonOf(a[2]) : platform::kButtonLeft;
-      Move(*ToInt(a[0]), *ToInt(a[1]));
-      Button(true, button);
-      Button(false, button);
+      const size_t words = PositionWords(a, 0);
+      const int button = a.size() > words ? *ButtonOf(a[words]) : platform::kButtonLeft;
+      if (const auto p = PointAt(c, 0)) {
+        Move(p->X, p->Y);
+        Button(true, button);
+        Button(false, button);
+      }
     } else if (v == "wheel") {
       TInputEvent e = MouseEvent(TInputKind::MouseWheel);
       e.WheelDelta = *ToInt(a[0]) * platform::kWheelDeltaPerNotch;
@@ -390,6 +454,11 @@ private:
       Shot(c);
     } else if (v == "expect") {
       Expect(c);
+    } else if (v == "show") {
+      const TScriptProbe& probe = *FindScriptProbe(a[0]);
+      std::string line = a[0];
+      for (size_t i = 1; i < a.size(); ++i) line += " " + a[i];
+      std::cout << line << " = " << probe.Read(game_, std::span<const std::string>(a.data() + 1, a.size() - 1)) << "\n";
     } else if (v == "quit") {
       TInputEvent e;
       e.Kind = TInputKind::Quit;

@@ -71,6 +71,13 @@ const std::array kProbes{
     TScriptProbe{"top-form", 0, "the name of the top shown form, or none", TopForm},
     TScriptProbe{"shown", 1, "FORM: yes when the form is shown", Shown},
     TScriptProbe{"visible", 1, "WIDGET: yes when the widget exists and is visible", Visible},
+    TScriptProbe{"rect", 1, "WIDGET: its screen rectangle LEFT TOP RIGHT BOTTOM, or missing",
+                 [](TKelGameEngine& g, TArgs a) -> std::string {
+                   if (g.Ui.GetObjectByName(a[0]) == nullptr) return "missing";
+                   const TRect r = WidgetScreenRect(g.Ui, a[0]);
+                   return std::to_string(r.Left) + " " + std::to_string(r.Top) + " " + std::to_string(r.Right) + " " +
+                          std::to_string(r.Bottom);
+                 }},
     TScriptProbe{"prop", 2, "WIDGET PROPERTY: a published property's value", Prop},
     TScriptProbe{"surface", 1, "NAME: WIDTHxHEIGHT of a loaded picture, or missing", Surface},
     TScriptProbe{"log", 1, "TEXT: yes when a line of Zorvane.log holds the text", LogHas},

@@ -15,16 +15,19 @@ TEST(HeadlessScript, ReadsCommandsWithQuotedTextsAndSkipsComments) {
   std::string error;
   ASSERT_TRUE(ParseHeadlessScript("# start\r\n\r\nwait 500\n  click 400 300 right\nkey alt+Return down\n"
                                   "text \"say \\\"hi\\\" \\\\o/\"\nexpect prop WTitle_BPlay Caption \"Classic game\"\n"
-                                  "expect pixel 10 20 FFaa00 3\nshot title\nfocus lost\nquit",
+                                  "expect pixel 10 20 FFaa00 3\nshot title\nfocus lost\n"
+                                  "click @WTitle_BPlay right\nmove @WTitle_BQuit+3-4\n"
+                                  "expect pixel @WTitle_BPlay+10+25 654125 12\nquit",
                                   "s.txt", s, error))
       << error;
-  ASSERT_EQ(s.Commands.size(), 9u);
+  ASSERT_EQ(s.Commands.size(), 12u);
   EXPECT_EQ(s.Commands[0].Verb, "wait");
   EXPECT_EQ(s.Commands[0].Line, 3);
   EXPECT_EQ(s.Commands[1].Args, (std::vector<std::string>{"400", "300", "right"}));
   EXPECT_EQ(s.Commands[3].Args[0], "say \"hi\" \\o/");
   EXPECT_EQ(s.Commands[4].Args.back(), "Classic game");
-  EXPECT_EQ(s.Commands[8].Verb, "quit");
+  EXPECT_EQ(s.Commands[8].Args, (std::vector<std::string>{"@WTitle_BPlay", "right"}));
+  EXPECT_EQ(s.Commands[11].Verb, "quit");
 }
 
 TEST(HeadlessScript, RefusesBadLinesNamingFileAndLine) {
@@ -33,7 +36,8 @@ TEST(HeadlessScript, RefusesBadLinesNamingFileAndLine) {
                        "key",             "key hyper+a",    "key f13",          "key a sideways",
                        "text",            "text \"open",    "shot ../x",        "shot a/b",
                        "expect",          "expect nothing 1", "expect state",   "expect prop W 1",
-                       "expect pixel 1 2 GGGGGG", "expect pixel 1 2", "focus maybe", "quit now"};
+                       "expect pixel 1 2 GGGGGG", "expect pixel 1 2", "focus maybe", "quit now",
+                       "move @",          "move @W+3",      "click @W+x+1",     "expect pixel @W"};
   for (const char* line : bad) {
     THeadlessScript s;
     std::string error;

@@ -37,8 +37,12 @@ if command -v import >/dev/null && command -v identify >/dev/null; then
   awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the title screen is blank (spread $spread)"
 fi
 
-# Play (the first title button, its centre at 400, 207 of the frame).
-xdotool mousemove --window "$wid" 400 207 click 1
+# Play: where the interface puts it, asked of a headless run of the same game.
+printf 'show rect WTitle_BPlay\n' >"$work/where.txt"
+read -r left top right bottom < <("$zorvane" --headless --script "$work/where.txt" --data-dir "$work/where" |
+                                  sed -n 's/^rect WTitle_BPlay = //p')
+[ -n "${bottom:-}" ] || fail "cannot find the Play button"
+xdotool mousemove --window "$wid" $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "zorvane ended after the click on Play"
 if command -v import >/dev/null; then import -window root "$work/after-play.png"; fi
