@@ -1,17 +1,34 @@
 # Runs one headless script of the game in a fresh user folder and checks what every run must
-# leave behind: exit code 0 (every expectation held), options.cfg saved and the game log.
-#   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... -P run_headless.cmake
+# leave behind: exit code 0 (every expectation held), options.cfg saved, the game log and the
+# working archive. With -DAGAIN=1 the script runs a second time in the same folder, and the
+# working archive must have been installed by the first run only.
+#   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1] -P run_headless.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND ${ZORVANE} --headless --script ${SCRIPT} --shots ${WORK}/shots --data-dir ${WORK}/user
-  RESULT_VARIABLE result
-  TIMEOUT 240)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "zorvane --headless --script ${SCRIPT} ended with ${result}")
+set(runs 1)
+if(AGAIN)
+  set(runs 2)
 endif()
+foreach(run RANGE 1 ${runs})
+  execute_process(
+    COMMAND ${ZORVANE} --headless --script ${SCRIPT} --shots ${WORK}/shots --data-dir ${WORK}/user
+    RESULT_VARIABLE result
+    TIMEOUT 240)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "run ${run}: zorvane --headless --script ${SCRIPT} ended with ${result}")
+  endif()
+endforeach()
 foreach(f options.cfg Zorvane.log temp/game.zxc)
   if(NOT EXISTS ${WORK}/user/${f})
     message(FATAL_ERROR "the run left no ${f} in its user folder")
   endif()
 endforeach()
+if(AGAIN)
+  file(STRINGS ${WORK}/user/Zorvane.log installs REGEX "Game archive installed")
+  file(STRINGS ${WORK}/user/Zorvane.log closes REGEX "Game closed[.]")
+  list(LENGTH installs installCount)
+  list(LENGTH closes closeCount)
+  if(NOT installCount EQUAL 1 OR NOT closeCount EQUAL 2)
+    message(FATAL_ERROR "two runs in one folder: ${installCount} installs (want 1), ${closeCount} closes (want 2; the log is appended)")
+  endif()
+endif()

@@ -14,6 +14,13 @@ foreach(script ${zv_shell_scripts})
                        LABELS "game;headless")
 endforeach()
 
+# A second start in the same user folder uses the working archive as it is and appends to
+# the log.
+add_test(NAME shell_second_start
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/shell/start_title.txt
+                 -DWORK=${zv_shell_work}/second_start -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+set_tests_properties(shell_second_start PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
+
 # Exit code 77: xvfb-run or xdotool is missing, the test is skipped. The leak check is off
 # here: a real window loads the X and GL drivers and the session bus, whose own allocations
 # at exit are not the game's (the headless runs above check the game's with it on).
