@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -343,6 +344,7 @@ private:
     level.FragOwner.assign(level.Frags.size(), -1);
     level.FragsInLevel = static_cast<int32_t>(level.Frags.size());
     if (!CheckZonesHangTogether(letters)) return false;
+    if (out_.Kind == kLevelStacker && !CheckNoZonesHoldEachOther(letters)) return false;
     AssignRegions(letters);
     if (out_.Kind == kLevelStacker) MakeStackerZones();
     return true;
@@ -366,6 +368,54 @@ private:
         return Fail(std::string("zone ") + letters[static_cast<size_t>(z)] +
                     " falls apart: its triangles do not all share edges");
     }
+    return true;
+  }
+
+  // Stacker zones fall one by one, each only when nothing holds it up, so two zones that
+  // hold each other up (a zone enclosed by another) could never fall. Zone a rests on zone b
+  // where the rules' blocking test meets b: a frag of b one row below a bottom frag of a, or
+  // a frag of b in the cell of a top triangle, or in or below the cell of a bottom triangle.
+  bool CheckNoZonesHoldEachOther(const std::vector<char>& letters) {
+    const TLevel& level = out_.Level;
+    std::map<int32_t, int32_t> zoneAt;
+    for (size_t i = 0; i < level.Frags.size(); ++i) zoneAt[level.Frags[i]] = level.FragZones[i];
+    const auto n = static_cast<size_t>(out_.ZoneCount);
+    std::vector<std::set<int32_t>> restsOn(n);
+    for (const auto& [f, z] : zoneAt) {
+      auto it = zoneAt.find(f + kFragsPerRow);
+      if (it != zoneAt.end() && it->second == z) continue;  // not a bottom frag
+      TIntegers holders{f + kFragsPerRow};
+      if (FragKindOf(f) == kFragTop) holders.insert(holders.end(), {f + 1, f + 2, f + 3});
+      if (FragKindOf(f) == kFragBottom)
+        holders.insert(holders.end(), {f + kFragsPerRow + 1, f + kFragsPerRow - 1, f + kFragsPerRow - 2});
+      for (int32_t h : holders) {
+        auto other = zoneAt.find(h);
+        if (other != zoneAt.end() && other->second != z)
+          restsOn[static_cast<size_t>(z)].insert(other->second);
+      }
+    }
+    // A cycle in "rests on" is a set of zones that hold each other up.
+    std::vector<int> state(n, 0);  // 0 new, 1 on the path, 2 done
+    std::vector<int32_t> path;
+    std::function<bool(int32_t)> visit = [&](int32_t z) {
+      state[static_cast<size_t>(z)] = 1;
+      path.push_back(z);
+      for (int32_t b : restsOn[static_cast<size_t>(z)]) {
+        if (state[static_cast<size_t>(b)] == 1) {
+          std::string names;
+          for (auto it = std::find(path.begin(), path.end(), b); it != path.end(); ++it)
+            names += std::string(names.empty() ? "" : ", ") + letters[static_cast<size_t>(*it)];
+          return Fail("zones " + names + " hold each other up, so none of them could fall "
+                      "(no zone may enclose another in Stacker)");
+        }
+        if (state[static_cast<size_t>(b)] == 0 && !visit(b)) return false;
+      }
+      path.pop_back();
+      state[static_cast<size_t>(z)] = 2;
+      return true;
+    };
+    for (int32_t z = 0; z < out_.ZoneCount; ++z)
+      if (state[static_cast<size_t>(z)] == 0 && !visit(z)) return false;
     return true;
   }
 

@@ -1,0 +1,260 @@
+// The shipped play data: every campaign level (built from its description the way the build
+// builds it) is won by the rules' bot within its own limits, the campaigns list levels that
+// exist in the right order of difficulty, the bonus files pay for every piece size of the
+// set, and the amulet catalogue holds the twenty amulets of the shop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/file_save.h"
+#include "game/amulet_files.h"
+#include "game/bonus_files.h"
+#include "game/episode_files.h"
+#include "game/game_state.h"
+#include "game/level_files.h"
+#include "game/play/play_bot.h"
+#include "game/play/play_harness.h"
+#include "tests/game/test_geometry.h"
+#include "tools/levelgen/level_source.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kArchive = fs::path(ZV_SOURCE_DIR) / "content" / "archive";
+const fs::path kLevels = fs::path(ZV_SOURCE_DIR) / "content" / "levels";
+
+std::string ArchiveText(const std::string& name) {
+  std::string text, error;
+  EXPECT_TRUE(ReadWholeFile(kArchive / name, text, &error)) << error;
+  return text;
+}
+
+// A shipped level as the game reads it: its description built into a level file and read
+// back by the game's level reader.
+struct TShippedLevel {
+  std::string File;
+  levelgen::TLevelSource Source;
+  std::string Document;
+  TLevel Level;
+};
+
+const std::map<std::string, TShippedLevel>& ShippedLevels() {
+  static const std::map<std::string, TShippedLevel> levels = [] {
+    std::map<std::string, TShippedLevel> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(kLevels)) {
+      if (e.path().extension() != ".txt") continue;
+      TShippedLevel l;
+      std::string text, error;
+      EXPECT_TRUE(ReadWholeFile(e.path(), text, &error)) << error;
+      EXPECT_TRUE(levelgen::ParseLevelSource(text, e.path().filename().string(), ShippedGeometry(),
+                                             l.Source, error))
+          << error;
+      l.File = levelgen::LevelFileName(l.Source);
+      l.Document = levelgen::LevelDocumentText(l.Source, ShippedGeometry());
+      TLevelLoadOptions options;
+      options.OnPlayingScreen = true;
+      options.LoadPicture = false;
+      TLevelLoadResult result;
+      EXPECT_TRUE(LoadLevelFromText(l.Document, l.File, ShippedGeometry(), options, l.Level, result))
+          << result.Error;
+      EXPECT_TRUE(result.Skipped.empty()) << l.File << ": " << result.Skipped.front();
+      out.emplace(l.File, std::move(l));
+    }
+    return out;
+  }();
+  return levels;
+}
+
+struct TCampaign {
+  TEpisods Episodes;
+  TAllLevels Levels;
+};
+
+TCampaign ReadCampaign(uint8_t mode) {
+  TCampaign c;
+  const std::string name(EpisodeFileForMode(mode));
+  std::string error;
+  t_Strings notes;
+  EXPECT_TRUE(ReadEpisodesText(ArchiveText(name), name, mode, c.Episodes, c.Levels, error, &notes))
+      << error;
+  EXPECT_TRUE(notes.empty()) << notes.front();
+  return c;
+}
+
+const TShippedLevel* Shipped(const std::string& file) {
+  auto it = ShippedLevels().find(file);
+  return it == ShippedLevels().end() ? nullptr : &it->second;
+}
+
+TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
+  ASSERT_GE(ShippedLevels().size(), 15u);
+  for (const auto& [file, l] : ShippedLevels()) {
+    SCOPED_TRACE(file);
+    // Archive entries and the preview pictures named after them keep to 32 characters.
+    EXPECT_LE(file.size(), 32u);
+    EXPECT_LE(("previewfrag" + l.Source.Name + ".png").size(), 32u);
+    EXPECT_EQ(l.Level.Kind, l.Source.Kind);
+    EXPECT_EQ(l.Level.Title, l.Source.Level.Title);
+    EXPECT_EQ(l.Level.Frags, l.Source.Level.Frags);
+    EXPECT_EQ(l.Level.FragZones, l.Source.Level.FragZones);
+    EXPECT_EQ(l.Level.FishkaWeights, l.Source.Level.FishkaWeights);
+    EXPECT_EQ(l.Level.AddFishka, l.Source.Level.AddFishka);
+    EXPECT_EQ(l.Level.TimerLose, l.Source.Level.TimerLose);
+    EXPECT_EQ(l.Level.DeltaX, l.Source.Level.DeltaX);
+    EXPECT_EQ(l.Level.DeltaY, l.Source.Level.DeltaY);
+    EXPECT_FALSE(l.Level.PictureName.empty());
+    if (l.Level.Kind == kLevelStacker) {
+      ASSERT_EQ(l.Level.Zons.size(), static_cast<size_t>(l.Source.ZoneCount));
+      for (size_t z = 0; z < l.Level.Zons.size(); ++z) {
+        EXPECT_EQ(l.Level.Zons[z].FragImage, l.Source.ZoneRegions[z]);
+        EXPECT_GE(l.Level.Zons[z].FragImage, 1);
+        EXPECT_LE(l.Level.Zons[z].FragImage, levelgen::kRegionCount);
+      }
+    }
+    if (l.Level.Kind == kLevelBonus) {
+      EXPECT_TRUE(l.Level.Frags.empty());
+      EXPECT_GT(l.Level.ZonesCount, 0);
+      EXPECT_GT(l.Level.TimerLevel, 0);
+      EXPECT_TRUE(std::any_of(l.Level.ZonesWeights.begin(), l.Level.ZonesWeights.end(),
+                              [](int32_t w) { return w > 0; }));
+    }
+    // The bin reopens before a full tray is lost, so a patient player can always clear
+    // pieces that fit nowhere.
+    EXPECT_LT(l.Level.DropSection, l.Level.TimerLose);
+  }
+}
+
+TEST(ShippedLevels, EveryLevelIsWonByTheBotWithinItsLimits) {
+  for (const auto& [file, l] : ShippedLevels()) {
+    for (uint64_t seed : {1u, 2u}) {
+      SCOPED_TRACE(file + " seed " + std::to_string(seed));
+      auto h = std::make_unique<TPlayHarness>(ShippedGeometry(), seed);
+      h->SetLevel(l.Level);
+      TBotLimits limits;
+      limits.MaxGameMs = 20 * 60 * 1000;  // a level longer than this is no fun to play
+      const TBotResult r = PlayWithBot(*h, limits);
+      EXPECT_TRUE(r.Won) << r.Reason << " (" << r.PiecesPut << " put, " << r.PiecesDropped
+                         << " dropped, " << r.GameMs / 1000 << " s)";
+      EXPECT_TRUE(h->Host.LogLines.empty()) << h->Host.LogLines.front();
+    }
+  }
+}
+
+TEST(Campaigns, ListLevelsThatShipInTheirModesAndGetHarder) {
+  struct TCase {
+    uint8_t Mode;
+    uint8_t Kind;
+    size_t MinLevels;
+  };
+  for (const TCase c : {TCase{kModeClassic, kLevelClassic, 8}, TCase{kModeStacker, kLevelStacker, 5}}) {
+    SCOPED_TRACE(c.Mode == kModeClassic ? "Classic" : "Stacker");
+    const TCampaign campaign = ReadCampaign(c.Mode);
+    ASSERT_FALSE(campaign.Episodes.empty());
+    std::vector<const TLevel*> played;
+    std::set<std::string> names;
+    std::set<std::pair<int32_t, int32_t>> mapCells;
+    for (const TEpisod& e : campaign.Episodes) {
+      EXPECT_FALSE(e.Name.empty());
+      EXPECT_FALSE(e.Map.empty());
+      if (c.Mode == kModeClassic) {
+        ASSERT_FALSE(e.BonusLevel.empty()) << "the episode's bonus level";
+        const TShippedLevel* bonus = Shipped(e.BonusLevel);
+        ASSERT_NE(bonus, nullptr) << e.BonusLevel;
+        EXPECT_EQ(bonus->Level.Kind, kLevelBonus);
+      }
+      for (const TEpisodLevel& l : e.Levels) {
+        const TShippedLevel* level = Shipped(l.FileName);
+        ASSERT_NE(level, nullptr) << l.FileName << " is listed but not shipped";
+        EXPECT_TRUE(names.insert(l.FileName).second) << l.FileName << " is listed twice";
+        EXPECT_EQ(level->Level.Kind, l.Bonus ? uint8_t{kLevelBonus} : c.Kind) << l.FileName;
+        if (c.Mode == kModeClassic) {
+          EXPECT_TRUE(mapCells.insert({l.MapColumn, l.MapRow}).second) << l.FileName;
+        }
+        if (!l.Bonus) played.push_back(&level->Level);
+      }
+    }
+    ASSERT_GE(played.size(), c.MinLevels);
+    // Rising difficulty: new pieces come faster and a full tray is forgiven for less long.
+    for (size_t i = 1; i < played.size(); ++i) {
+      EXPECT_LT(played[i]->AddFishka, played[i - 1]->AddFishka) << "level " << i + 1;
+      EXPECT_LE(played[i]->TimerLose, played[i - 1]->TimerLose) << "level " << i + 1;
+      EXPECT_GE(played[i]->TrackSpeed, played[i - 1]->TrackSpeed) << "level " << i + 1;
+    }
+  }
+}
+
+TEST(BonusFiles, PayForEveryPieceSizeOfTheSet) {
+  std::set<int32_t> sizes;
+  for (const TFishkaType& t : ShippedGeometry().FishkaTypes) sizes.insert(t.FragsCount);
+  auto positive = [](const TIntegers& weights) {
+    return std::any_of(weights.begin(), weights.end(), [](int32_t w) { return w > 0; });
+  };
+  for (std::string_view name : {kBonusesClassicFile, kBonusesStackerFile, kBonusesBonusLevelFile}) {
+    SCOPED_TRACE(std::string(name));
+    TBonuses b;
+    std::string error;
+    t_Strings notes;
+    ASSERT_TRUE(ReadBonusesText(ArchiveText(std::string(name)), name, b, error, &notes)) << error;
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    for (int32_t size : sizes) {
+      EXPECT_TRUE(ContainsInteger(size, b.FishkaScore.Frags)) << "score for " << size << " frags";
+      EXPECT_TRUE(ContainsInteger(size, b.BigFishkaBonus.Frags)) << "gold for " << size << " frags";
+    }
+    EXPECT_TRUE(positive(b.FishkaBonus.Weights));
+    EXPECT_TRUE(positive(b.ZonesBonus.Weights));
+    EXPECT_TRUE(positive(b.FishkaBonusBig.Weights));
+    EXPECT_GT(b.ShadowFishka.Gold, 0);
+    // Several zones at once: 2, 3, ... without a gap.
+    ASSERT_FALSE(b.MuitipleZones.CountZones.empty());
+    for (size_t i = 0; i < b.MuitipleZones.CountZones.size(); ++i)
+      EXPECT_EQ(b.MuitipleZones.CountZones[i], static_cast<int32_t>(i) + 2);
+    // Every element can be won from a completed zone outside bonus levels.
+    if (name != kBonusesBonusLevelFile) {
+      for (int32_t idol : {kIdolFire, kIdolWater, kIdolAir}) {
+        EXPECT_TRUE(ContainsInteger(idol, b.ZonesBonus.Idol)) << "element " << idol;
+      }
+    }
+  }
+}
+
+TEST(AmuletCatalogue, HoldsTheTwentyAmuletsOfTheShopInItsOrder) {
+  TAmulets amulets;
+  std::string error;
+  t_Strings notes;
+  ASSERT_TRUE(ReadAmuletsText(ArchiveText(std::string(kAmuletsFile)), kAmuletsFile, amulets, error,
+                              &notes))
+      << error;
+  EXPECT_TRUE(notes.empty()) << notes.front();
+  ASSERT_EQ(amulets.size(), kShopAmulets.size());
+  for (size_t i = 0; i < amulets.size(); ++i) {
+    const TAmulet& a = amulets[i];
+    SCOPED_TRACE(a.Name);
+    EXPECT_EQ(a.Name, kShopAmulets[i]);
+    EXPECT_FALSE(a.Pict.empty());
+    EXPECT_GT(a.Cost, 0);
+    // Within an element the amulets cost more level by level.
+    if (i % 4 != 0) {
+      EXPECT_GT(a.Cost, amulets[i - 1].Cost);
+    }
+    EXPECT_EQ(a.Element, a.Name.substr(0, a.Name.size() - 1));
+  }
+  // What the rules read of each.
+  auto at = [&](const char* name) { return FindAmulet(amulets, name); };
+  for (const char* name : {"Economy1", "Economy2", "Economy3", "Economy4", "Fire1", "Fire2",
+                           "Fire4", "Water1", "Water2", "Water4", "Air1", "Air2"})
+    EXPECT_GT(at(name)->Power, 0) << name;
+  EXPECT_GT(at("Earth1")->Time, 0);
+  EXPECT_GT(at("Earth2")->Time, at("Earth1")->Time);
+  EXPECT_GT(at("Air3")->Time, 0);
+  EXPECT_GT(at("Air4")->BigBonusFishka, 0);
+  EXPECT_TRUE(at("Fire3")->FireBigFish);
+}
+
+}  // namespace
+}  // namespace zv::test

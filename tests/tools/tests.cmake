@@ -1,0 +1,5 @@
+# tools_tests also checks the level descriptions of content/levels through the generator's
+# reader (tools/levelgen), so it links that library.
+if(TARGET tools_tests AND TARGET zv_levelgen)
+  target_link_libraries(tools_tests PRIVATE zv_levelgen)
+endif()
