@@ -33,6 +33,13 @@ void DrawPieceWithShadow(TSurfEngine& s, const TFishkaType& type, const TFishka&
   s.DrawWithAlphaChannel(type.Picture, dest, x, f.Y, cut ? 255 : alpha, cut);
 }
 
+// The tray is redrawn every tick, but a piece that leaves it (taken, burnt, arrived) or
+// slides back into it over the board must not leave its picture behind: what a piece drew,
+// with its shadow, is marked, so that the next frame restores it.
+void MarkDrawnPiece(TFrameContext& ctx, int32_t x, const TFishka& f) {
+  ctx.Grid().FillRedrawRect({x - 1, f.Y - 3, x + f.Width + 4, f.Y + f.Height + 4});
+}
+
 }  // namespace
 
 void DrawTrayLayer(TFrameContext& ctx, const std::string& dest) {
@@ -52,6 +59,7 @@ void DrawTrayLayer(TFrameContext& ctx, const std::string& dest) {
     if (f->PosX + f->Width > kTrayCutX)  // only the columns left of x = 797
       cut = TRect{0, 0, f->Width - 1 - (x + f->Width - kTrayCutX), f->Height - 1};
     DrawPieceWithShadow(ctx.Surfaces, *type, *f, x, dest, kTrayDropShadowAlpha, f->Alpha, cut);
+    MarkDrawnPiece(ctx, x, *f);
     if (ctx.State.Layers.PieceEffects)
       ctx.State.Layers.PieceEffects(index, {x, f->Y}, {f->X + f->Width / 2, f->Y + f->Height / 2});
   }
@@ -65,6 +73,7 @@ void DrawMovingPieces(TFrameContext& ctx, const std::string& dest) {
     const TFishkaType* type = FishkaTypeAt(s, f.FishkaType);
     if (type == nullptr) continue;
     DrawPieceWithShadow(ctx.Surfaces, *type, f, TrayX(f), dest, kMovingDropShadowAlpha, 255, std::nullopt);
+    MarkDrawnPiece(ctx, TrayX(f), f);
   }
 }
 
