@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
+#include "game/amulet_files.h"
 #include "game/play/game_tick.h"
 #include "game/play/play_pause.h"
 #include "shell/frame_compose.h"
@@ -21,6 +22,8 @@ constexpr const char* kPlayEffects[] = {"efRain1.xml", "efRain2.xml", "efRain3.x
                                         "Air1",        "Air2",        "Air3",        "efDrop",
                                         "efDropShadow", "SparkleFishka", "efCircle"};
 constexpr int32_t kSparkleFadeMs = 500;
+constexpr int32_t kRegionColours = 11;
+constexpr const char* kBetweenLevelsBack = "BetweenLevelsBack.jpg";
 
 }  // namespace
 
@@ -45,6 +48,20 @@ void TScreenFlow::RegisterHandlers() {
   RegisterBetweenLevelsHandlers(*this);
 }
 
+void TScreenFlow::LoadCampaigns() {
+  LoadEpisodes(progression_);
+  std::string text;
+  std::string error;
+  t_Strings warnings;
+  const std::string file(kAmuletsFile);
+  if (!Host.ReadGameFile(file, text)) {
+    Game.WriteLog("Error LoadAmulets: " + file + " is missing");
+  } else if (!ReadAmuletsText(text, file, Game.Game.Amulets, error, &warnings)) {
+    Game.WriteLog("Error LoadAmulets: " + error);
+  }
+  for (const std::string& w : warnings) Game.WriteLog("LoadAmulets: " + w);
+}
+
 int32_t TScreenFlow::Now() const { return static_cast<int32_t>(Game.FrameTick); }
 
 void TScreenFlow::Guard(const char* handler, const std::function<void()>& body) {
@@ -58,6 +75,7 @@ void TScreenFlow::Guard(const char* handler, const std::function<void()>& body) 
 void TScreenFlow::Follow(TCampaignScreen screen) {
   switch (screen) {
     case TCampaignScreen::Playing:
+      LoadZonePictures();
       pausedAt_ = 0;
       LevelSaved = false;
       AttachPlay(true);
@@ -84,15 +102,37 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
       RefreshPlayLabels();
       RebuildPlayBackground();
       break;
-    case TCampaignScreen::BetweenLevels:
-    case TCampaignScreen::StackerBetweenLevels:
     case TCampaignScreen::BonusLevelHint:
+      // The hint stands alone over the board: the finished level's plaque goes.
+      SetWidget("WGame_LLevelComplete", "Visible", "False");
+      SetWidget("WGame_BContinue", "Visible", "False");
+      [[fallthrough]];
+    case TCampaignScreen::BetweenLevels:
+      // The episode map is drawn over the night scene of the between-levels screen.
+      Host.LoadPicture(kBetweenLevelsBack);
+      if (Game.Surfaces.IndexOfSurface(kBetweenLevelsBack) >= 0 && Game.Surfaces.IndexOfSurface(kBackgroundSurface) >= 0)
+        Game.Surfaces.DrawSurface(kBetweenLevelsBack, kBackgroundSurface, 0, 0);
+      [[fallthrough]];
+    case TCampaignScreen::StackerBetweenLevels:
     case TCampaignScreen::Continue:
-      AttachPlay(Level.Zons.size() > 0 && Game.Game.GameState != kStateBetweenLevels);
+      AttachPlay(!Level.Frags.empty() && Game.Game.GameState != kStateBetweenLevels);
       FillRedrawRect(Game, {0, 0, kScreenWidth - 1, kScreenHeight - 1});
       break;
     case TCampaignScreen::Unchanged:
       break;
+  }
+}
+
+void TScreenFlow::LoadZonePictures() {
+  if (Game.Archive == nullptr) return;
+  // The frags of a zone are drawn with the pictures of its region colour (1 to 11) and of a
+  // completed zone, one per frag kind; they are loaded once, with the first level.
+  for (int32_t kind = 1; kind <= 4; ++kind) {
+    const std::string k = "%" + std::to_string(kind);
+    for (int32_t region = 0; region <= kRegionColours; ++region) {
+      const std::string name = region == 0 ? "FragRegionDone" + k : "FragRegion" + std::to_string(region) + k;
+      if (Game.Surfaces.IndexOfSurface(name) < 0) Game.Surfaces.LoadPNGFromFolder(*Game.Archive, name, "", name + ".png");
+    }
   }
 }
 
@@ -134,7 +174,14 @@ void TScreenFlow::ShowInstructions(TInstructionsFrom from) {
   // The element pictures of the second page.
   for (const char* picture : {"ElementFire.png", "ElementWater.png", "ElementAir.png"})
     Host.LoadPicture(picture);
-  if (from != TInstructionsFrom::Title) Game.Ui.HideModalList();
+  // They stand over the screen they were opened from: the title, or the level under the
+  // game menu; before a new game the title stays under them.
+  if (from == TInstructionsFrom::GameMenu) {
+    HideForm("WGameMenu");
+  } else if (from == TInstructionsFrom::NewGame) {
+    Game.Ui.HideModalList();
+    Game.Ui.ShowModal("WTitle");
+  }
   Game.Game.GameState = kStateModal;
   if (auto* box = Game.Ui.GetObjectAs<TKelCheckBox>("WInstructions_CBInstructionsOff")) {
     box->Checked = !Game.Game.Player.ShowInstructions;

@@ -60,6 +60,9 @@ public:
   // Enters every screen handler in the interface engine's table (replacing any entered
   // before under the same name).
   void RegisterHandlers();
+  // Start-up: the episode lists of both campaigns and the amulet catalogue, each from the
+  // user folder when a file of that name is there, else from the archive.
+  void LoadCampaigns();
   // One mouse, wheel, key or text event of the window: the interface engine first, then the
   // part of the game the game state selects (screen_routing.cpp).
   void RouteInput(const platform::TInputEvent& event);
@@ -83,6 +86,8 @@ public:
   void PauseGame();
   void ResumePlay();
   bool Paused() const { return pausedAt_ != 0; }
+  // The pictures of the zones' frags, by region colour and for completed zones.
+  void LoadZonePictures();
   // The level's pieces and the play session are shown by the frame while a level is loaded.
   void AttachPlay(bool attached);
   // The play background is built again and the whole screen redrawn.
