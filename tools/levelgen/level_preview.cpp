@@ -77,7 +77,8 @@ void FragCorners(int32_t kind, double& x0, double& y0, double& x1, double& y1) {
 
 }  // namespace
 
-bool ReadRegionColours(std::string_view text, TRegionColours& colours, std::string& error) {
+bool ReadRegionColours(std::string_view text, TRegionColours& out, std::string& error) {
+  TRegionColours colours;
   colours.fill(0x808080);
   std::istringstream in{std::string(text)};
   int32_t region = 0, lineNo = 0;
@@ -101,6 +102,7 @@ bool ReadRegionColours(std::string_view text, TRegionColours& colours, std::stri
       colours[static_cast<size_t>(region)] = static_cast<uint32_t>(rgb);
     }
   }
+  out = colours;
   return true;
 }
 

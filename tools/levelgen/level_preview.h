@@ -17,7 +17,8 @@ namespace zv::levelgen {
 // Colours of the regions 1..11 as 0xRRGGBB (index 0 unused).
 using TRegionColours = std::array<uint32_t, kRegionCount + 1>;
 
-// Reads "region N" records with a "colour RRGGBB" line (content/art/regions.txt).
+// Reads "region N" records with a "colour RRGGBB" line (content/art/regions.txt); regions
+// the text leaves out are grey. On a malformed colour `colours` is left as it was.
 bool ReadRegionColours(std::string_view text, TRegionColours& colours, std::string& error);
 
 // The region a Classic zone is shown in: zone n in region (n mod 11) + 1.
