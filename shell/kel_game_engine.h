@@ -30,6 +30,8 @@
 
 namespace zv {
 
+class TScreenFlow;
+
 inline constexpr int kScreenWidth = 800;
 inline constexpr int kScreenHeight = 600;
 inline constexpr const char* kProductName = "Zorvane";
@@ -124,6 +126,8 @@ public:
   TGeometry Geometry;
   TPlayer StoredPlayer;  // the one player kept in memory
   TFrameState Frame;
+  // The screens: their handlers, the level in play and the routing of input (screens.h).
+  std::shared_ptr<TScreenFlow> Screens;
 
   // Main loop.
   uint32_t FrameTick = 0;

@@ -55,7 +55,7 @@ inline void PutFixtureCampaign(const std::filesystem::path& user) {
                                  std::filesystem::copy_options::overwrite_existing);
 }
 
-// A game started on the headless display with the screen flow in charge.
+// A game started on the headless display; its screen flow is the one the game form made.
 class TScreensGame {
 public:
   explicit TScreensGame(bool debugKeys = false)
@@ -69,9 +69,7 @@ public:
     Game.Seed = 7;
     Game.FormCreate();
     Game.Options.DebugMode = debugKeys ? kDebugKeysMode : 0;
-    Flow = std::make_unique<TScreenFlow>(Game);
-    Flow->RegisterHandlers();
-    Flow->LoadCampaigns();
+    Flow = Game.Screens.get();
     Game.FormActivate();
     Frames(2);
   }
@@ -82,21 +80,15 @@ public:
   TScreensGame(const TScreensGame&) = delete;
   TScreensGame& operator=(const TScreensGame&) = delete;
 
-  // Frames of 16 ms: the screen flow's state work, then the game form's frame.
+  // Frames of 16 ms, as the main loop runs them.
   void Frames(int count = 1) {
     for (int i = 0; i < count; ++i) {
       Clock.Advance(16);
-      Game.FrameTick = Clock.Tick();
-      Flow->TickGameState();
       Game.AppIdle();
     }
   }
-  void Send(platform::TInputEvent e) {
-    if (e.Kind == platform::TInputKind::MouseMove || e.Kind == platform::TInputKind::MouseDown ||
-        e.Kind == platform::TInputKind::MouseUp)
-      Game.Mouse = {e.X, e.Y};
-    Flow->RouteInput(e);
-  }
+  // An event of the window, as the main loop hands it to the game form.
+  void Send(const platform::TInputEvent& e) { Game.HandleEvent(e); }
   void Move(int x, int y) {
     platform::TInputEvent e;
     e.Kind = platform::TInputKind::MouseMove;
@@ -152,7 +144,7 @@ public:
 
   platform::TVirtualClock Clock;
   TKelGameEngine Game;
-  std::unique_ptr<TScreenFlow> Flow;
+  TScreenFlow* Flow = nullptr;  // the game form's own
   std::vector<std::string> Boxes;  // messages that would have been shown in a box
 };
 
