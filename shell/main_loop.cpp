@@ -1,5 +1,7 @@
 // One frame of the main loop (AppIdle), painting, focus loss and return, errors that reach
 // the application, and the routing of the display's events.
+#include <algorithm>
+#include <cstring>
 #include <iostream>
 
 #include "core/kel_exception.h"
@@ -10,8 +12,37 @@
 namespace zv {
 
 namespace {
+
 const TRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+// Whether the rectangle (right and bottom exclusive, inside both) of the frame differs from
+// what the screen shows.
+bool Differs(const TSurface& frame, const TSurface& screen, const TRect& r, int bytesPerPixel) {
+  const size_t rowBytes = static_cast<size_t>(r.Right - r.Left) * static_cast<size_t>(bytesPerPixel);
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    const uint8_t* a = frame.Bits() + static_cast<size_t>(y) * frame.Pitch + static_cast<size_t>(r.Left) * bytesPerPixel;
+    const uint8_t* b = screen.Bits() + static_cast<size_t>(y) * screen.Pitch + static_cast<size_t>(r.Left) * bytesPerPixel;
+    if (std::memcmp(a, b, rowBytes) != 0) return true;
+  }
+  return false;
 }
+
+// The redraw rectangles whose pixels changed: a still screen (a cursor that did not move, a
+// paused game) then presents nothing and costs next to nothing.
+TRects ChangedRects(const TRects& rects, const TSurface& frame, const TSurface& screen, int bytesPerPixel) {
+  TRects changed;
+  if (!frame.HasPixels() || !screen.HasPixels()) return rects;
+  for (TRect r : rects) {
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min({r.Right, frame.Width, screen.Width});
+    r.Bottom = std::min({r.Bottom, frame.Height, screen.Height});
+    if (r.Right > r.Left && r.Bottom > r.Top && Differs(frame, screen, r, bytesPerPixel)) changed.push_back(r);
+  }
+  return changed;
+}
+
+}  // namespace
 
 void TKelGameEngine::GameTick() {
   Ui.Tick(FrameTick);
@@ -27,8 +58,8 @@ void TKelGameEngine::PresentFrame(const char* failureMessage) {
     Surfaces.CheckClipper();
     TRects rects = Frame.RedrawRects;
     Surfaces.ClipRedrawRects(rects);
-    // Nothing changed: the screen keeps its picture and the display is left alone, so a still
-    // screen costs next to nothing.
+    rects = ChangedRects(rects, *frame, Display->BackBuffer(), Display->Format().BytesPerPixel());
+    // Nothing changed: the screen keeps its picture and the display is left alone.
     if (rects.empty()) return;
     Display->Present(Surfaces, *frame, rects);
     ++FramesPresented;
