@@ -109,6 +109,10 @@ TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
     EXPECT_EQ(l.Level.DeltaX, l.Source.Level.DeltaX);
     EXPECT_EQ(l.Level.DeltaY, l.Source.Level.DeltaY);
     EXPECT_FALSE(l.Level.PictureName.empty());
+    // Classic zones are coloured by their number: at most one zone per colour region.
+    if (l.Level.Kind == kLevelClassic) {
+      EXPECT_LE(l.Source.ZoneCount, levelgen::kRegionCount);
+    }
     if (l.Level.Kind == kLevelStacker) {
       ASSERT_EQ(l.Level.Zons.size(), static_cast<size_t>(l.Source.ZoneCount));
       for (size_t z = 0; z < l.Level.Zons.size(); ++z) {
