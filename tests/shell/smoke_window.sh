@@ -20,6 +20,7 @@ fail() { echo "FAILED: $*"; [ -f "$work/user/Zorvane.log" ] && tail -20 "$work/u
 pid=$!
 
 # The window appears, then the title screen (the log says when it is shown).
+shoot() { command -v import >/dev/null && import -window "$wid" "$work/$1.png"; }
 for _ in $(seq 1 600); do
   kill -0 "$pid" 2>/dev/null || fail "zorvane ended early: $(cat "$work/out.txt")"
   grep -q "Title screen shown." "$work/user/Zorvane.log" 2>/dev/null && break
@@ -32,7 +33,7 @@ sleep 0.5
 
 # The screen is a picture, not one flat colour.
 if command -v import >/dev/null && command -v identify >/dev/null; then
-  import -window root "$work/title.png" || fail "cannot take a screenshot"
+  shoot title || fail "cannot take a screenshot"
   spread=$(identify -format '%[fx:standard_deviation]' "$work/title.png")
   awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the title screen is blank (spread $spread)"
 fi
@@ -43,9 +44,14 @@ read -r left top right bottom < <("$zorvane" --headless --script "$work/where.tx
                                   sed -n 's/^rect WTitle_BPlay = //p')
 [ -n "${bottom:-}" ] || fail "cannot find the Play button"
 xdotool mousemove --window "$wid" $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
-sleep 1
+sleep 1.5
 kill -0 "$pid" 2>/dev/null || fail "zorvane ended after the click on Play"
-if command -v import >/dev/null; then import -window root "$work/after-play.png"; fi
+# The next screen (the instructions for a new player, or the game) covers much of the title:
+# more than a fifth of the window changed, not just the lit button.
+if shoot after-play && command -v compare >/dev/null; then
+  changed=$(compare -metric AE -fuzz 8% "$work/title.png" "$work/after-play.png" null: 2>&1 | cut -d' ' -f1)
+  awk -v c="$changed" 'BEGIN { exit !(c + 0 > 96000) }' || fail "the screen did not change after Play ($changed pixels)"
+fi
 
 # Close, and the process ends by itself with 0.
 kill -TERM "$pid"
