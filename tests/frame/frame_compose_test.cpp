@@ -9,6 +9,8 @@
 
 #include "game/board_transform.h"
 #include "game/play/fit_test.h"
+#include "game/play/free_regions.h"
+#include "game/play/tray.h"
 #include "game/play/play_bot.h"
 #include "game/play/placing.h"
 #include "tests/frame/frame_world.h"
@@ -148,6 +150,81 @@ TEST_F(FrameComposeTest, PlayScreenShowsPiecesZonesScoreAndGold) {
   const TPixelColor ghost = w.Composed(c.X, c.Y), board = w.Background(c.X, c.Y);
   if (!(c.X >= held->X && c.X < held->X + held->Width && c.Y >= held->Y && c.Y < held->Y + held->Height))
     EXPECT_GT(ghost.Red + ghost.Green + ghost.Blue, board.Red + board.Green + board.Blue);
+}
+
+// A board of 20 x 14 cells covered by whole-cell pieces but for a few cells, and twenty
+// pieces in the tray: the placed pieces with their halos on the background, the free cells
+// in their zones' colours and lit as small regions.
+TEST_F(FrameComposeTest, NearlyFullBoard) {
+  const TGeometry& g = FrameGeometry();
+  TLevel level;
+  level.Kind = kLevelClassic;
+  level.TrackSpeed = 40;
+  level.AddFishka = 1000000000;
+  level.TimerLose = 60000;
+  level.DropSection = 8000;
+  level.PictureName = "LevelBack2.jpg";
+  for (int32_t row = 0; row < 14; ++row)
+    for (int32_t column = 0; column < 20; ++column)
+      for (int32_t kind = 0; kind < 4; ++kind) {
+        level.Frags.push_back(FragNumber(row, column, kind));
+        level.FragZones.push_back((row / 2) * 10 + column / 2);
+      }
+  level.FragZonesCopy = level.FragZones;
+  level.FragOwner.assign(level.Frags.size(), -1);
+  level.FishkaWeights.assign(g.FishkaTypes.size(), 0);
+  for (const char* name : {"Sqr1", "Half1", "Half3", "Tri2", "Dia1", "Rect1"})
+    level.FishkaWeights[static_cast<size_t>(FishkaTypeByName(g.FishkaTypes, name))] = 5;
+  w.Harness.SetLevel(level);
+  ASSERT_TRUE(w.StartLoaded());
+  TPlaySession& s = w.Harness.Session;
+  const int32_t square = FishkaTypeByName(g.FishkaTypes, "Sqr1");
+  std::vector<TPoint> freeCells;
+  for (int32_t row = 0; row < 14; ++row)
+    for (int32_t column = 0; column < 20; ++column) {
+      if ((row * 7 + column * 3) % 11 == 0) {
+        freeCells.push_back({column, row});
+        continue;
+      }
+      TFishka f;
+      f.FishkaType = square;
+      f.State = kFishkaOnBoard;
+      f.X = column * kCellSize;
+      f.Y = row * kCellSize;
+      SizeFishkaToPicture(s, f);
+      const int32_t index = static_cast<int32_t>(s.Play.Fishkas.size());
+      s.Play.Fishkas.push_back(f);
+      for (int32_t kind = 0; kind < 4; ++kind)
+        s.Level.FragOwner[static_cast<size_t>(LevelFragIndex(s.Level, FragNumber(row, column, kind)))] = index;
+    }
+  BuildLocations(s);
+  for (int i = 0; i < 20; ++i) AddFishka(s);
+  double x = kTrayLeft;
+  for (int32_t index : s.Play.TStack) {
+    TFishka& f = s.Play.Fishkas[static_cast<size_t>(index)];
+    f.PosX = f.TargetX = x;
+    f.X = static_cast<int32_t>(x);
+    x += f.Width + kTrayGap;
+  }
+  w.Harness.MouseTo({600, 560});
+  w.State.PlayBackgroundDirty = true;
+  w.Frame();
+  w.Frame();
+  w.Shot("play_full_board");
+  // A free cell shows its zone's frag picture and its highlight; a covered one the piece.
+  const TSurface* piece = w.Surfaces.FindSurface(g.FishkaTypes[static_cast<size_t>(square)].Picture);
+  ASSERT_NE(piece, nullptr);
+  const TPixelColor pieceCentre = w.Surfaces.GetPixel(*piece, 10, 10);
+  for (const TPoint& cell : freeCells) {
+    const TPoint p = BoardToScreen({cell.X * kCellSize + 10, cell.Y * kCellSize + 10}, {});
+    EXPECT_NE(w.Screen(p.X, p.Y).Color, pieceCentre.Color) << cell.X << "," << cell.Y;
+  }
+  const TPoint covered = BoardToScreen({1 * kCellSize + 10, 0 * kCellSize + 10}, {});
+  EXPECT_EQ(w.Screen(covered.X, covered.Y).Color, pieceCentre.Color);
+  // The tray shows its pieces up to x = 797.
+  int shown = 0;
+  for (int32_t index : s.Play.TStack) shown += s.Play.Fishkas[static_cast<size_t>(index)].PosX < 797;
+  EXPECT_GE(shown, 15);
 }
 
 TEST_F(FrameComposeTest, IncrementalFramesMatchAWholeRedraw) {
