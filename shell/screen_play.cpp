@@ -258,11 +258,10 @@ void TScreenFlow::TickGameState() {
       if (TopForm() == "WTitle") TickTitle();
       break;
     case kStatePlaying:
-      // Play goes on after a pause that no handler ended (the focus came back in a state
-      // that shows no menu).
-      ResumePlay();
-      [[fallthrough]];
     case kStateLevelCompleted:
+      // Play goes on after a pause that no menu holds (the focus came back to a test play
+      // from the editor, or to a level that is finishing).
+      ResumePlay();
       if (Game.Frame.Play == &Session) {
         Guard("GameTick", [this] { GameTick(Session, Now()); });
         RefreshPlayLabels();
@@ -274,10 +273,11 @@ void TScreenFlow::TickGameState() {
 }
 
 void TScreenFlow::PauseOrOpenGameMenu() {
+  // In play the game menu opens over the level (not in a test play from the level editor);
+  // in any case play stops until it goes on.
   if (Game.Game.GameState == kStatePlaying && Game.Game.PlaySource != kPlayFromEditor) {
     Game.Ui.HostMethods.Call("WGame_BMenu_MouseUp");
     FillRedrawRect(Game, {0, 0, kScreenWidth - 1, kScreenHeight - 1});
-    return;
   }
   PauseGame();
 }
