@@ -1,13 +1,15 @@
 // The shipped play data: every campaign level (built from its description the way the build
-// builds it) is won by the rules' bot within its own limits, the campaigns list levels that
-// exist in the right order of difficulty, the bonus files pay for every piece size of the
-// set, and the amulet catalogue holds the twenty amulets of the shop.
+// builds it) passes "zorvane-tool level check" and is won by the rules' bot within its own
+// limits, the campaigns list levels that exist in the right order of difficulty, the bonus
+// files pay for every piece size of the set, and the amulet catalogue holds the twenty
+// amulets of the shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/file_save.h"
@@ -19,6 +21,7 @@
 #include "game/play/play_bot.h"
 #include "game/play/play_harness.h"
 #include "tests/game/test_geometry.h"
+#include "tools/zorvane-tool/commands.h"
 #include "tools/levelgen/level_source.h"
 
 namespace zv::test {
@@ -134,19 +137,27 @@ TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
   }
 }
 
-TEST(ShippedLevels, EveryLevelIsWonByTheBotWithinItsLimits) {
+TEST(ShippedLevels, EveryLevelIsWonWithinItsLimits) {
+  TTempFolder folder("shipped_levels");
+  const std::string pieces = (fs::path(ZV_SOURCE_DIR) / "content" / "geometry" / "pieces.txt").string();
   for (const auto& [file, l] : ShippedLevels()) {
-    for (uint64_t seed : {1u, 2u}) {
-      SCOPED_TRACE(file + " seed " + std::to_string(seed));
-      auto h = std::make_unique<TPlayHarness>(ShippedGeometry(), seed);
-      h->SetLevel(l.Level);
-      TBotLimits limits;
-      limits.MaxGameMs = 20 * 60 * 1000;  // a level longer than this is no fun to play
-      const TBotResult r = PlayWithBot(*h, limits);
-      EXPECT_TRUE(r.Won) << r.Reason << " (" << r.PiecesPut << " put, " << r.PiecesDropped
-                         << " dropped, " << r.GameMs / 1000 << " s)";
-      EXPECT_TRUE(h->Host.LogLines.empty()) << h->Host.LogLines.front();
-    }
+    SCOPED_TRACE(file);
+    // "zorvane-tool level check" on the file the build writes.
+    ASSERT_TRUE(SaveFileAtomically(folder.Path() / file, l.Document));
+    std::ostringstream out, err;
+    EXPECT_EQ(tool::RunTool({"level", "check", (folder.Path() / file).string(), "--pieces", pieces},
+                            out, err),
+              0)
+        << out.str() << err.str();
+    // And the rules' bot on another game of it, which must leave nothing in the log.
+    auto h = std::make_unique<TPlayHarness>(ShippedGeometry(), 2);
+    h->SetLevel(l.Level);
+    TBotLimits limits;
+    limits.MaxGameMs = 20 * 60 * 1000;  // a level longer than this is no fun to play
+    const TBotResult r = PlayWithBot(*h, limits);
+    EXPECT_TRUE(r.Won) << r.Reason << " (" << r.PiecesPut << " put, " << r.PiecesDropped
+                       << " dropped, " << r.GameMs / 1000 << " s)";
+    EXPECT_TRUE(h->Host.LogLines.empty()) << h->Host.LogLines.front();
   }
 }
 
