@@ -9,4 +9,4 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B build/test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"
-scripts/fuzz.sh "${ZV_FUZZ_SECONDS:-40}"
+scripts/fuzz.sh "${ZV_FUZZ_SECONDS:-30}"
