@@ -313,33 +313,22 @@ void TKelInterfaceObject::SetPictureAlpha(uint8_t v) {
   pictureAlpha_ = v;
 }
 
-void TKelInterfaceObject::SetHAlign(THAlignType a) {
+// Alignment settings move the widget: redraw where it was, store, place it again.
+template <class T>
+void TKelInterfaceObject::Realign(T& field, T value) {
   Invalidate();
-  hAlign_ = a;
+  field = value;
   ApplyAlign();
   UpdatePosition();
 }
 
-void TKelInterfaceObject::SetVAlign(TVAlignType a) {
-  Invalidate();
-  vAlign_ = a;
-  ApplyAlign();
-  UpdatePosition();
-}
+void TKelInterfaceObject::SetHAlign(THAlignType a) { Realign(hAlign_, a); }
 
-void TKelInterfaceObject::SetShiftLeft(int32_t v) {
-  Invalidate();
-  shiftLeft_ = v;
-  ApplyAlign();
-  UpdatePosition();
-}
+void TKelInterfaceObject::SetVAlign(TVAlignType a) { Realign(vAlign_, a); }
 
-void TKelInterfaceObject::SetShiftTop(int32_t v) {
-  Invalidate();
-  shiftTop_ = v;
-  ApplyAlign();
-  UpdatePosition();
-}
+void TKelInterfaceObject::SetShiftLeft(int32_t v) { Realign(shiftLeft_, v); }
+
+void TKelInterfaceObject::SetShiftTop(int32_t v) { Realign(shiftTop_, v); }
 
 void TKelInterfaceObject::SetVisible(bool v) {
   Invalidate();

@@ -110,6 +110,8 @@ public:
   // Marks the widget changed; the first change since the last draw records OldRect.
   void Invalidate();
   void ApplyAlign();
+  template <class T>
+  void Realign(T& field, T value);
 
   // ---- Virtual operations, in the toolkit's order ----------------------------------------
   virtual void SetHeight(int32_t v);
