@@ -13,6 +13,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/screen_flow.h"
 #include "shell/system_info.h"
+#include "ui/kel_interface_object.h"
 #include "ui/ui_classes.h"
 
 namespace zv {
@@ -197,11 +198,11 @@ void TKelGameEngine::PrepareLoadingScreen() {
 }
 
 TRect WidgetScreenRect(const TKelInterfaceEngine& ui, const std::string& name) {
-  if (ui.GetObjectByName(name) == nullptr) return {-1, -1, -1, -1};
-  const auto read = [&](const char* prop) { return ParseInt(ui.GetObjectValue(name, prop).AsText()); };
-  const int32_t left = read("Left");
-  const int32_t top = read("Top");
-  return {left, top, left + read("Width"), top + read("Height")};
+  // The absolute position: a widget inside a frame or a tab form has Left and Top relative
+  // to its parent.
+  const auto* widget = ui.GetObjectAs<TKelInterfaceObject>(name);
+  if (widget == nullptr) return {-1, -1, -1, -1};
+  return widget->CurrentRect();
 }
 
 void TKelGameEngine::RecordButtonRects() {

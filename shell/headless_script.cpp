@@ -11,10 +11,13 @@
 
 #include "core/file_save.h"
 #include "core/text_helpers.h"
+#include "game/play/play_bot.h"
+#include "game/play/player_hand.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
 #include "shell/game_folders.h"
 #include "shell/kel_game_engine.h"
+#include "shell/screens.h"
 #include "shell/script_probes.h"
 
 namespace zv {
@@ -172,6 +175,7 @@ std::string CheckCommand(const TScriptCommand& c) {
   };
   const std::string& v = c.Verb;
   if (v == "wait") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) >= 0 ? "" : "wait MS";
+  if (v == "bot") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) > 0 ? "" : "bot MS";
   const size_t at = PositionWords(c.Args, 0);
   if (v == "move") return at > 0 && n == at ? "" : "move X Y, or move @WIDGET[+DX+DY]";
   if (v == "down" || v == "up") return n <= 1 && (n == 0 || ButtonOf(c.Args[0])) ? "" : v + " [left|right|middle]";
@@ -361,6 +365,45 @@ private:
     }
   }
 
+  // The bot's clicks as the window's events: they take the same way through the interface
+  // and the screen's routing as a player's.
+  class TScriptHand final : public TPlayerHand {
+  public:
+    explicit TScriptHand(TScriptRun& run) : run_(run) {}
+    void MoveTo(TPoint screen) override { run_.Move(screen.X, screen.Y); }
+    void Click(int32_t button, int32_t) override {
+      run_.Button(true, button);
+      run_.Button(false, button);
+    }
+
+  private:
+    TScriptRun& run_;
+  };
+
+  bool InPlay() const {
+    return !game_.Closing && game_.Screens && game_.Game.GameState == kStatePlaying &&
+           game_.Frame.Play == &game_.Screens->Session;
+  }
+
+  // Plays as the bot for up to `ms` of game time: a few moves while pieces fit, then a
+  // pause of kBotThinkMs with its frames, until the level leaves play.
+  void Bot(const TScriptCommand& c, int ms) {
+    if (!InPlay()) {
+      Fail(c, "bot: the game is not in play (state " + std::to_string(game_.Game.GameState) + ")");
+      return;
+    }
+    TPlaySession& s = game_.Screens->Session;
+    TScriptHand hand(*this);
+    TBotResult result;
+    for (int left = ms; left > 0 && InPlay(); left -= kBotThinkMs) {
+      for (int moves = 0; moves < 8 && InPlay() && BotMove(s, hand, result); ++moves) {
+      }
+      Wait(std::min(left, kBotThinkMs));
+    }
+    std::cout << script_.Name << ":" << c.Line << ": bot put " << result.PiecesPut << ", dropped "
+              << result.PiecesDropped << "; state " << static_cast<int>(game_.Game.GameState) << "\n";
+  }
+
   void Shot(const TScriptCommand& c) {
     std::string name = c.Args[0];
     if (std::filesystem::path(name).extension().empty()) name += ".png";
@@ -421,6 +464,8 @@ private:
     const std::string& v = c.Verb;
     if (v == "wait") {
       Wait(*ToInt(a[0]));
+    } else if (v == "bot") {
+      Bot(c, *ToInt(a[0]));
     } else if (v == "move") {
       if (const auto p = PointAt(c, 0)) Move(p->X, p->Y);
     } else if (v == "down" || v == "up") {

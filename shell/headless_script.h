@@ -41,5 +41,7 @@ int RunHeadlessScript(TKelGameEngine& game, platform::TVirtualClock& clock,
 
 // Milliseconds of virtual time per frame during "wait".
 inline constexpr int kScriptFrameMs = 16;
+// Game time the bot of "bot MS" lets pass between its rounds of moves.
+inline constexpr int kBotThinkMs = 120;
 
 }  // namespace zv

@@ -35,11 +35,11 @@ TIntegers RotationsOf(const TFishkaTypes& types, int32_t type) {
 }
 
 // Every type some piece of the level can be turned to: the rotations of weighted types.
-TIntegers UsableTypes(const TPlayHarness& h) {
-  const TFishkaTypes& types = h.Geometry.FishkaTypes;
+TIntegers UsableTypes(const TPlaySession& s) {
+  const TFishkaTypes& types = s.Geometry.FishkaTypes;
   TIntegers usable;
-  for (size_t t = 0; t < types.size() && t < h.Level.FishkaWeights.size(); ++t) {
-    if (h.Level.FishkaWeights[t] <= 0) continue;
+  for (size_t t = 0; t < types.size() && t < s.Level.FishkaWeights.size(); ++t) {
+    if (s.Level.FishkaWeights[t] <= 0) continue;
     for (int32_t r : RotationsOf(types, static_cast<int32_t>(t)))
       if (!ContainsInteger(r, usable)) usable.push_back(r);
   }
@@ -65,17 +65,17 @@ std::vector<TIntegers> Components(const TIntegers& frags) {
   return parts;
 }
 
-bool Fillable(TPlayHarness& h, const TIntegers& region, const TIntegers& usable) {
+bool Fillable(TPlaySession& s, const TIntegers& region, const TIntegers& usable) {
   const TFragSet set(region);
   TIntegers placement;
   for (int32_t t : usable) {
-    if (h.Geometry.FishkaTypes[t].FragsCount > static_cast<int32_t>(region.size())) continue;
-    if (CanPutFishkaOnLocation(h.Session, region, set, t, true, placement)) return true;
+    if (s.Geometry.FishkaTypes[t].FragsCount > static_cast<int32_t>(region.size())) continue;
+    if (CanPutFishkaOnLocation(s, region, set, t, true, placement)) return true;
   }
   return false;
 }
 
-double Evaluate(TPlayHarness& h, const TIntegers& region, const TIntegers& placement,
+double Evaluate(TPlaySession& s, const TIntegers& region, const TIntegers& placement,
                 const TIntegers& usable) {
   TIntegers rest;
   for (int32_t f : region)
@@ -84,33 +84,33 @@ double Evaluate(TPlayHarness& h, const TIntegers& region, const TIntegers& place
   if (rest.empty()) return score + kFillsRegion;
   for (const TIntegers& part : Components(rest)) {
     score += kPerNewRegion;
-    if (!Fillable(h, part, usable)) score += kDeadRegion;
+    if (!Fillable(s, part, usable)) score += kDeadRegion;
   }
   return score;
 }
 
 // Whether a piece lying at the corner can be clicked there: its centre on the board area.
-bool Reachable(const TPlayHarness& h, const TFishka& f, TPoint corner) {
-  const TPoint screen = BoardToScreen(corner, {h.Level.DeltaX, h.Level.DeltaY, h.Level.CurrentY});
+bool Reachable(const TPlaySession& s, const TFishka& f, TPoint corner) {
+  const TPoint screen = BoardToScreen(corner, {s.Level.DeltaX, s.Level.DeltaY, s.Level.CurrentY});
   const TPoint centre{screen.X + f.Width / 2, screen.Y + f.Height / 2};
   return centre.X > kDropSectionRect.Right + 2 && centre.X < 800 &&
          centre.Y > kTrayLine + 1 && centre.Y < 600 && !PointInRect(kDropSectionRect, centre);
 }
 
-void BoardCandidates(TPlayHarness& h, int32_t piece, const TIntegers& usable,
+void BoardCandidates(TPlaySession& s, int32_t piece, const TIntegers& usable,
                      TCandidate& best) {
-  const TFishka& f = h.Play.Fishkas[piece];
-  const TFishkaTypes& types = h.Geometry.FishkaTypes;
+  const TFishka& f = s.Play.Fishkas[piece];
+  const TFishkaTypes& types = s.Geometry.FishkaTypes;
   // The free regions, and each region cut down to each zone, so that pieces that keep to a
   // zone are found too.
   std::vector<TIntegers> areas;
-  for (const TLocation& l : h.Game.Locations) {
+  for (const TLocation& l : s.Game.Locations) {
     areas.push_back(l.Frags);
     std::vector<TIntegers> byZone;
     TIntegers zones;
     for (int32_t frag : l.Frags) {
-      const int32_t i = LevelFragIndex(h.Level, frag);
-      const int32_t zone = i >= 0 ? h.Level.FragZones[i] : -1;
+      const int32_t i = LevelFragIndex(s.Level, frag);
+      const int32_t zone = i >= 0 ? s.Level.FragZones[i] : -1;
       int32_t at = IndexOfInteger(zones, zone);
       if (at < 0) {
         zones.push_back(zone);
@@ -126,42 +126,42 @@ void BoardCandidates(TPlayHarness& h, int32_t piece, const TIntegers& usable,
   for (int32_t type : RotationsOf(types, f.FishkaType)) {
     TFishka turned = f;
     turned.FishkaType = type;
-    SizeFishkaToPicture(h.Session, turned);
+    SizeFishkaToPicture(s, turned);
     for (size_t a = 0; a < areas.size(); ++a) {
-      if (!CanPutFishkaOnLocation(h.Session, areas[a], type, true, placement)) continue;
-      const TPoint corner = PlacedFishkaCorner(h.Geometry, types[type], placement);
-      if (!Reachable(h, turned, corner)) continue;
+      if (!CanPutFishkaOnLocation(s, areas[a], type, true, placement)) continue;
+      const TPoint corner = PlacedFishkaCorner(s.Geometry, types[type], placement);
+      if (!Reachable(s, turned, corner)) continue;
       // Score against the whole free region the placement lies in.
       const TIntegers* region = &areas[a];
-      for (const TLocation& l : h.Game.Locations)
+      for (const TLocation& l : s.Game.Locations)
         if (ContainsInteger(placement[0], l.Frags)) region = &l.Frags;
-      const double score = Evaluate(h, *region, placement, usable);
+      const double score = Evaluate(s, *region, placement, usable);
       if (score > best.Score) best = {piece, type, placement, corner, score};
     }
   }
 }
 
-void FallingZoneCandidates(TPlayHarness& h, int32_t piece, TCandidate& best) {
-  const TFishka& f = h.Play.Fishkas[piece];
-  const TFishkaTypes& types = h.Geometry.FishkaTypes;
+void FallingZoneCandidates(TPlaySession& s, int32_t piece, TCandidate& best) {
+  const TFishka& f = s.Play.Fishkas[piece];
+  const TFishkaTypes& types = s.Geometry.FishkaTypes;
   TIntegers placement;
-  for (size_t zi = 0; zi < h.Level.Zons.size(); ++zi) {
-    const TZon& z = h.Level.Zons[zi];
+  for (size_t zi = 0; zi < s.Level.Zons.size(); ++zi) {
+    const TZon& z = s.Level.Zons[zi];
     if (z.State != kZonFalling || z.BoardFrags.empty() || z.Y < 0) continue;
-    const TIntegers owners = zi < h.Session.Extra.ZoneOwners.size() ? h.Session.Extra.ZoneOwners[zi]
+    const TIntegers owners = zi < s.Extra.ZoneOwners.size() ? s.Extra.ZoneOwners[zi]
                                                                      : TIntegers{};
     TIntegers free;
     for (size_t i = 0; i < z.BoardFrags.size(); ++i)
       if (i >= owners.size() || owners[i] == -1) free.push_back(z.BoardFrags[i]);
     for (int32_t type : RotationsOf(types, f.FishkaType)) {
-      if (!CanPutFishkaOnLocation(h.Session, free, type, false, placement)) continue;
-      TPoint corner = PlacedFishkaCorner(h.Geometry, types[type], placement);
+      if (!CanPutFishkaOnLocation(s, free, type, false, placement)) continue;
+      TPoint corner = PlacedFishkaCorner(s.Geometry, types[type], placement);
       corner.X += static_cast<int32_t>(std::lround(z.X));
       corner.Y += static_cast<int32_t>(std::lround(z.Y));
       TFishka turned = f;
       turned.FishkaType = type;
-      SizeFishkaToPicture(h.Session, turned);
-      if (!Reachable(h, turned, corner)) continue;
+      SizeFishkaToPicture(s, turned);
+      if (!Reachable(s, turned, corner)) continue;
       // Lower zones leave first: cover them first; a piece that covers a zone is best.
       double score = static_cast<double>(placement.size()) + z.Y / 35.0;
       if (placement.size() == free.size()) score += kFillsRegion;
@@ -175,62 +175,61 @@ bool Takeable(const TFishka& f) {
   return f.State == kFishkaInTray && !f.Burning && PointInRect(kTrayRect, centre);
 }
 
-bool DropHeld(TPlayHarness& h, TBotResult& result) {
-  if (!h.Play.DropOpen || h.Play.Held < 0) return false;
-  h.MouseTo({40, 140});
-  h.Click();
-  if (h.Play.Held >= 0) return false;
+bool DropHeld(TPlaySession& s, TPlayerHand& hand, TBotResult& result) {
+  if (!DropHeldPiece(s, hand)) return false;
   ++result.PiecesDropped;
   return true;
 }
 
 }  // namespace
 
-bool BotMove(TPlayHarness& h, TBotResult& result) {
-  const bool bonus = IsBonusLevelPlay(h.Session);
-  const TIntegers usable = UsableTypes(h);
+bool BotMove(TPlaySession& s, TPlayerHand& hand, TBotResult& result) {
+  const bool bonus = IsBonusLevelPlay(s);
+  const TIntegers usable = UsableTypes(s);
   TCandidate best;
   auto consider = [&](int32_t piece) {
     if (bonus)
-      FallingZoneCandidates(h, piece, best);
+      FallingZoneCandidates(s, piece, best);
     else
-      BoardCandidates(h, piece, usable, best);
+      BoardCandidates(s, piece, usable, best);
   };
 
-  if (h.Play.Held >= 0) {
-    if (!h.Held()->Shadow) consider(h.Play.Held);
+  if (s.Play.Held >= 0) {
+    if (!HeldFishka(s)->Shadow) consider(s.Play.Held);
   } else {
-    for (int32_t index : h.Play.TStack) {
-      const TFishka& f = h.Play.Fishkas[index];
+    for (int32_t index : s.Play.TStack) {
+      const TFishka& f = s.Play.Fishkas[index];
       if (Takeable(f) && !f.Shadow) consider(index);
     }
   }
 
   if (best.Piece >= 0) {
-    if (h.Play.Held != best.Piece) {
-      const int32_t place = IndexOfInteger(h.Play.TStack, best.Piece);
-      if (place < 0 || !h.TakeTrayPiece(static_cast<size_t>(place))) return false;
+    if (s.Play.Held != best.Piece) {
+      const int32_t place = IndexOfInteger(s.Play.TStack, best.Piece);
+      if (place < 0 || !TakeTrayPiece(s, hand, static_cast<size_t>(place))) return false;
     }
-    if (h.TurnTo(best.Type) && h.PutAtCorner(best.Corner)) {
+    if (TurnHeldTo(s, hand, best.Type) && PutHeldAtCorner(s, hand, best.Corner)) {
       ++result.PiecesPut;
       return true;
     }
     // It did not go down after all: back to the tray, or into the bin.
-    if (!h.ReturnToTray(kTrayRight - 20)) DropHeld(h, result);
+    if (!ReturnHeldToTray(s, hand, kTrayRight - 20)) DropHeld(s, hand, result);
     return false;
   }
 
   // Nothing fits: a held piece goes back; a shadow piece or a piece that fits nowhere goes
   // into the drop section while it is open.
-  if (h.Play.Held >= 0) return h.ReturnToTray(kTrayRight - 20) || DropHeld(h, result);
-  if (!h.Play.DropOpen) return false;
-  for (size_t i = 0; i < h.Play.TStack.size(); ++i) {
-    const TFishka& f = h.Play.Fishkas[h.Play.TStack[i]];
+  if (s.Play.Held >= 0) return ReturnHeldToTray(s, hand, kTrayRight - 20) || DropHeld(s, hand, result);
+  if (!s.Play.DropOpen) return false;
+  for (size_t i = 0; i < s.Play.TStack.size(); ++i) {
+    const TFishka& f = s.Play.Fishkas[s.Play.TStack[i]];
     if (!Takeable(f)) continue;
-    if (h.TakeTrayPiece(i)) return DropHeld(h, result);
+    if (TakeTrayPiece(s, hand, i)) return DropHeld(s, hand, result);
   }
   return false;
 }
+
+bool BotMove(TPlayHarness& h, TBotResult& result) { return BotMove(h.Session, h.Hand(), result); }
 
 TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits) {
   TBotResult result;

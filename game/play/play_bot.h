@@ -1,4 +1,4 @@
-// A bot that plays a level by the rules, through the harness's mouse: it looks for a tray
+// A bot that plays a level by the rules, through a player's hand (the mouse): it looks for a tray
 // piece and a rotation that fit a free region (CanPutFishkaOnLocation), prefers places that
 // leave no region nothing can fill, puts the piece there, and drops pieces that fit nowhere
 // into the drop section. The level checker uses it to prove a level winnable.
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/play/play_harness.h"
+#include "game/play/play_session.h"
+#include "game/play/player_hand.h"
 
 namespace zv {
 
@@ -26,8 +28,10 @@ struct TBotResult {
   std::string Reason;  // why it stopped
 };
 
-// One move of the bot at the harness's current time: puts a tray piece where it fits, or
-// drops one that fits nowhere. False when it did nothing.
+// One move of the bot in play: puts a tray piece where it fits, or drops one that fits
+// nowhere, with the hand's clicks. False when it did nothing.
+bool BotMove(TPlaySession& s, TPlayerHand& hand, TBotResult& result);
+// The same at the harness's current time, with the harness's hand.
 bool BotMove(TPlayHarness& h, TBotResult& result);
 
 // Starts the level (unless started) and plays until it is won, lost or the limit is reached.

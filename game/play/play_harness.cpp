@@ -25,7 +25,8 @@ TPlayHarness::TPlayHarness(const TGeometry& geometry, uint64_t seed)
     : Geometry(geometry),
       Random(seed),
       Host(&geometry),
-      Session(geometry, Game, Level, Play, Random, Host) {
+      Session(geometry, Game, Level, Play, Random, Host),
+      hand_(Session) {
   Game.Shop = NewShop();
 }
 
@@ -76,9 +77,9 @@ void TPlayHarness::Advance(int32_t ms, int32_t step) {
   }
 }
 
-void TPlayHarness::MouseTo(TPoint screen) { MoveMouse(Session, screen); }
+void TPlayHarness::MouseTo(TPoint screen) { hand_.MoveTo(screen); }
 
-void TPlayHarness::Click(int32_t button, int32_t shift) { BoardClick(Session, button, shift); }
+void TPlayHarness::Click(int32_t button, int32_t shift) { hand_.Click(button, shift); }
 
 TFishka* TPlayHarness::Held() { return HeldFishka(Session); }
 
@@ -86,16 +87,7 @@ TFishka* TPlayHarness::TrayPiece(size_t i) {
   return i < Play.TStack.size() ? FishkaAt(Session, Play.TStack[i]) : nullptr;
 }
 
-bool TPlayHarness::TakeTrayPiece(size_t i) {
-  const TFishka* f = TrayPiece(i);
-  if (!f || f->State != kFishkaInTray || Play.Held >= 0) return false;
-  const TPoint centre{f->X + f->Width / 2, f->Y + f->Height / 2};
-  if (!PointInRect(kTrayRect, centre)) return false;
-  const int32_t index = Play.TStack[i];
-  MouseTo(centre);
-  Click();
-  return Play.Held == index;
-}
+bool TPlayHarness::TakeTrayPiece(size_t i) { return zv::TakeTrayPiece(Session, hand_, i); }
 
 bool TPlayHarness::Turn(bool backwards) {
   if (Play.Held < 0) return false;
@@ -103,25 +95,9 @@ bool TPlayHarness::Turn(bool backwards) {
   return true;
 }
 
-bool TPlayHarness::TurnTo(int32_t type) {
-  for (size_t turns = 0; turns <= Geometry.FishkaTypes.size(); ++turns) {
-    const TFishka* f = Held();
-    if (!f) return false;
-    if (f->FishkaType == type) return true;
-    Turn();
-  }
-  return false;
-}
+bool TPlayHarness::TurnTo(int32_t type) { return TurnHeldTo(Session, hand_, type); }
 
-bool TPlayHarness::PutAtCorner(TPoint board) {
-  const TFishka* f = Held();
-  if (!f) return false;
-  const int32_t index = Play.Held;
-  const TPoint screen = BoardToScreen(board, {Level.DeltaX, Level.DeltaY, Level.CurrentY});
-  MouseTo({screen.X + f->Width / 2, screen.Y + f->Height / 2});
-  Click();
-  return Play.Held != index;
-}
+bool TPlayHarness::PutAtCorner(TPoint board) { return PutHeldAtCorner(Session, hand_, board); }
 
 bool TPlayHarness::PutOnPlacement(const TIntegers& placement) {
   const TFishka* f = Held();
@@ -137,12 +113,7 @@ bool TPlayHarness::TakeBackAt(int32_t frag) {
   return Play.Held >= 0;
 }
 
-bool TPlayHarness::ReturnToTray(int32_t x) {
-  if (Play.Held < 0) return false;
-  MouseTo({x, 40});
-  Click();
-  return Play.Held < 0;
-}
+bool TPlayHarness::ReturnToTray(int32_t x) { return ReturnHeldToTray(Session, hand_, x); }
 
 TPoint TPlayHarness::FragScreenCentre(int32_t frag) const {
   return BoardToScreen(FragCentre(frag), {Level.DeltaX, Level.DeltaY, Level.CurrentY});

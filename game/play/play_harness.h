@@ -14,6 +14,7 @@
 #include "game/geometry_tables.h"
 #include "game/level_model.h"
 #include "game/play/play_session.h"
+#include "game/play/player_hand.h"
 #include "game/play/recording_host.h"
 
 namespace zv {
@@ -76,7 +77,10 @@ public:
   TRecordingHost Host;
   TPlaySession Session;
 
+  TPlayerHand& Hand() { return hand_; }
+
 private:
+  TDirectHand hand_;
   bool loaded_ = false;
   bool started_ = false;
 };

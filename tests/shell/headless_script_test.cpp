@@ -37,7 +37,8 @@ TEST(HeadlessScript, RefusesBadLinesNamingFileAndLine) {
                        "text",            "text \"open",    "shot ../x",        "shot a/b",
                        "expect",          "expect nothing 1", "expect state",   "expect prop W 1",
                        "expect pixel 1 2 GGGGGG", "expect pixel 1 2", "focus maybe", "quit now",
-                       "move @",          "move @W+3",      "click @W+x+1",     "expect pixel @W"};
+                       "move @",          "move @W+3",      "click @W+x+1",     "expect pixel @W",
+                       "bot",             "bot 0",          "bot 5 6",          "bot soon"};
   for (const char* line : bad) {
     THeadlessScript s;
     std::string error;
