@@ -12,17 +12,17 @@ namespace zv::artgen {
 
 namespace {
 
-// Grey level of the neutral relief of a frag, 0..255; 160 is the flat level. Zones look set
+// Grey level of the neutral relief of a frag, 0..255; 118 is the flat level. Zones look set
 // into the board (shaded at the top and left, catching light at the bottom and right), the
 // opposite of the raised, glowing pieces, so that a covered frag never looks empty.
 double Relief(int px, int py, int kind) {
   const double x = px + 0.5, y = py + 0.5;
-  double l = 160 + (Noise(x / 4.0, y / 4.0, 31 + kind) - 0.5) * 14;
+  double l = 118 + (Noise(x / 4.0, y / 4.0, 31 + kind) - 0.5) * 12;
   const double edge = OuterEdgeDistance(x, y, kind);
   const bool lit = kind == 1 || kind == 2;  // the lower and right walls of the inset catch the light
-  if (edge < 3.5) l += (lit ? 60 : -70) * (1 - edge / 3.5);
+  if (edge < 3.5) l += (lit ? 70 : -55) * (1 - edge / 3.5);
   const double diag = DiagonalDistance(x, y);
-  if (diag < 1.6) l -= 60 * (1 - diag / 1.6);
+  if (diag < 1.6) l -= 45 * (1 - diag / 1.6);
   double cx, cy;
   FragCentre(kind, cx, cy);
   const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
@@ -30,7 +30,7 @@ double Relief(int px, int py, int kind) {
   return std::clamp(l, 0.0, 255.0);
 }
 
-constexpr double kReliefAlpha = 0.88;  // the level's background shows faintly through zones
+constexpr double kReliefAlpha = 0.80;  // the level's background shows through the zones
 
 }  // namespace
 
