@@ -1,5 +1,6 @@
 // The screens between levels: the Classic episode map (play the next level, look at the
 // episodes reached, back to the title) and the Stacker tower's next level.
+#include "shell/episode_map_layer.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
 
@@ -15,6 +16,8 @@ void RegisterBetweenLevelsHandlers(TScreenFlow& flow) {
     m.Add(quit, [&flow, quit] { flow.Guard(quit, [&] { flow.Follow(ReturnToTitle(flow.Campaign())); }); });
   m.Add("WBetweenLevel_BArrowLeft_MouseUp", [&flow] { ShowEpisode(flow.Campaign(), -1); });
   m.Add("WBetweenLevel_BArrowRight_MouseUp", [&flow] { ShowEpisode(flow.Campaign(), +1); });
+  // The map itself is drawn by the frame's between-levels layers.
+  InstallEpisodeMapLayers(flow);
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "core/file_save.h"
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
+#include "shell/level_preview.h"
 #include "ui/kel_interface_object.h"
 
 namespace zv {
@@ -156,10 +157,8 @@ void TScreenHost::SetRezim(int32_t rezim) { game_.Options.Rezim = rezim; }
 
 void TScreenHost::CloseAllForms() { game_.Ui.HideModalList(); }
 
-void TScreenHost::PreparePreview(const std::string& picture, const std::string&) {
-  // Level previews are made by the between-levels screen's pictures; until then a preview
-  // that the archive ships is loaded, and a missing one shows nothing.
-  LoadPicture(picture);
+void TScreenHost::PreparePreview(const std::string& picture, const std::string& levelFile) {
+  PrepareLevelPreview(game_, picture, levelFile);
 }
 
 void TScreenHost::WriteLog(const std::string& line, const std::string& logFile) {

@@ -58,5 +58,8 @@ void DrawScreens(ArtContext& ctx);   // loading screen, title, play and editor b
 void DrawBoard(ArtContext& ctx);     // frag masks, region pictures, highlights, halos, ghost frags
 void DrawPlayParts(ArtContext& ctx); // drop section, element buttons, ribbon, lines, cursor
 void DrawWidgets(ArtContext& ctx);   // buttons, panels, check boxes, sliders, progress bar
+// The Classic episode map: the fixed map pieces, and each episode's map, backdrop and icon
+// from the Classic episode file (none when the file name is empty).
+void DrawEpisodeMaps(ArtContext& ctx, const std::string& episodesFile);
 
 }  // namespace zv::artgen

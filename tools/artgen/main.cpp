@@ -23,18 +23,20 @@ zv::content::DescFile Read(const std::string& path, const std::vector<std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string art, faces, out, fishkaTypes, sheet, sheetGroup;
+  std::string art, faces, out, fishkaTypes, episodes, sheet, sheetGroup;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--art")) art = argv[i + 1];
     else if (!std::strcmp(argv[i], "--faces")) faces = argv[i + 1];
     else if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
     else if (!std::strcmp(argv[i], "--fishka-types")) fishkaTypes = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--episodes")) episodes = argv[i + 1];
     else if (!std::strcmp(argv[i], "--sheet")) sheet = argv[i + 1];
     else if (!std::strcmp(argv[i], "--sheet-group")) sheetGroup = argv[i + 1];
   }
   if (art.empty() || faces.empty() || out.empty()) {
     std::cerr << "usage: artgen --art CONTENT_ART --faces TTF_FOLDER --out FOLDER\n"
-                 "              [--fishka-types SqrTri2_FishkaTypes.dat] [--sheet FILE.png [--sheet-group G]]\n";
+                 "              [--fishka-types SqrTri2_FishkaTypes.dat] [--episodes AllLevelsByEpisodClassic.xml]\n"
+                 "              [--sheet FILE.png [--sheet-group G]]\n";
     return 2;
   }
   try {
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     zv::artgen::DrawBoard(ctx);
     zv::artgen::DrawPlayParts(ctx);
     zv::artgen::DrawWidgets(ctx);
+    zv::artgen::DrawEpisodeMaps(ctx, episodes);
     if (!fishkaTypes.empty()) zv::artgen::DrawPieces(ctx, fishkaTypes);
 
     std::string list;
