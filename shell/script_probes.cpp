@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/text_helpers.h"
+#include "game/play/play_session.h"
 #include "shell/kel_game_engine.h"
 #include "ui/kel_form.h"
 #include "ui/kel_interface_object.h"
@@ -50,6 +51,27 @@ std::string LogHas(TKelGameEngine& g, TArgs a) {
   return "no";
 }
 
+// The level in play, or nullptr on the other screens.
+const TPlaySession* PlayOf(const TKelGameEngine& g) { return g.Frame.Play; }
+
+std::string FreeFrags(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  return std::to_string(std::count(s->Level.FragOwner.begin(), s->Level.FragOwner.end(), -1));
+}
+
+std::string PiecesOnBoard(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  return std::to_string(std::count_if(s->Play.Fishkas.begin(), s->Play.Fishkas.end(),
+                                      [](const TFishka& f) { return f.State == kFishkaOnBoard; }));
+}
+
+std::string TrayPieces(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  return s == nullptr ? "(no level)" : std::to_string(s->Play.TStack.size());
+}
+
 const std::array kProbes{
     TScriptProbe{"state", 0, "the game state (0 title, 1 playing, ...)",
                  [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.GameState); }},
@@ -80,6 +102,9 @@ const std::array kProbes{
                  }},
     TScriptProbe{"prop", 2, "WIDGET PROPERTY: a published property's value", Prop},
     TScriptProbe{"surface", 1, "NAME: WIDTHxHEIGHT of a loaded picture, or missing", Surface},
+    TScriptProbe{"free-frags", 0, "frags of the level in play that no piece covers", FreeFrags},
+    TScriptProbe{"board-pieces", 0, "pieces lying on the board", PiecesOnBoard},
+    TScriptProbe{"tray-pieces", 0, "pieces on the tray", TrayPieces},
     TScriptProbe{"log", 1, "TEXT: yes when a line of Zorvane.log holds the text", LogHas},
 };
 

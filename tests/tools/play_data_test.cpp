@@ -158,6 +158,9 @@ TEST(ShippedLevels, EveryLevelIsWonWithinItsLimits) {
     EXPECT_TRUE(r.Won) << r.Reason << " (" << r.PiecesPut << " put, " << r.PiecesDropped
                        << " dropped, " << r.GameMs / 1000 << " s)";
     EXPECT_TRUE(h->Host.LogLines.empty()) << h->Host.LogLines.front();
+    // A won Classic level has every frag covered.
+    if (l.Level.Kind == kLevelClassic)
+      EXPECT_EQ(std::count(h->Level.FragOwner.begin(), h->Level.FragOwner.end(), -1), 0);
   }
 }
 
