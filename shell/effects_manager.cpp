@@ -85,6 +85,9 @@ void TEffectsManager::CreateKelEffectFromFile(TScreenEffects& list, const TEffec
                           r.FileName);
   }
   const int32_t start = r.StartTick == -1 ? FrameTick : r.StartTick;
+  // An entry made not started waits for its start time; the tick starts it once that time
+  // has passed (without it the entry would wait for ever).
+  if (!e.Started) e.StartTime = start;
   if (e.Effect != nullptr) {
     e.Effect->SetStartTime(start);
     if (e.Started) e.Effect->Start();

@@ -115,8 +115,10 @@ public:
   TScreenEffects Second;
   std::array<std::unique_ptr<IScreenEffect>, kGameEffectCount> GameEffects;
 
-  // Appends a screen effect read from an effect file. A file the archive lacks is only
-  // logged. Failures raise TKelException with the game's messages; nothing is appended then.
+  // Appends a screen effect read from an effect file. An entry made not started gets the
+  // start tick (the frame tick when none is given) as its StartTime and is started by the
+  // first tick after it. A file the archive lacks is only logged. Failures raise
+  // TKelException with the game's messages; nothing is appended then.
   void CreateKelEffectFromFile(TScreenEffects& list, const TEffectRequest& request);
   // Removes one entry and then calls its callback with its data.
   void DeleteKelScreenEffect(TScreenEffects& list, int32_t index);

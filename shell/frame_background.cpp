@@ -35,8 +35,16 @@ void EnsureSurface(TSurfEngine& s, const std::string& name, int w, int h, int fi
   if (fill >= 0) s.FillSurface(name, static_cast<uint8_t>(fill));
 }
 
+// The drop section as the rules leave it: the open bin from the level's first frame on; a
+// closed bin shows the dropped piece faintly under the bin's picture, "on" until its closing
+// moment and "off" from then on. Drawn during play and under a menu over play.
 void DrawDropSection(TFrameContext& ctx, TPlaySession& s) {
-  if (s.Game.GameState != kStatePlaying || s.Play.DropOpen) return;
+  if (s.Game.GameState != kStatePlaying && s.Game.GameState != kStateModal) return;
+  if (s.Play.DropOpen) {
+    ctx.Surfaces.DrawWithAlphaChannel("DropSectionOn.png", kBackgroundSurface, kDropSectionArea.Left,
+                                      kDropSectionArea.Top, 255);
+    return;
+  }
   const TDropSectionState& drop = s.Extra.Drop;
   if (const TFishkaType* type = FishkaTypeAt(s, drop.Type)) {
     const std::string& picture = drop.Shadow ? type->ShadowPicture : type->Picture;

@@ -131,6 +131,33 @@ void DrawHeldPiece(TFrameContext& ctx) {
     ctx.State.Layers.PieceEffects(s.Play.Held, {f->X, f->Y}, {f->X + f->Width / 2, f->Y + f->Height / 2});
 }
 
+// A menu or dialog over a level in play (game state 3): the level stays visible under it.
+// "BackGround" holds the play background once the level has pieces; a level just loaded
+// under its hint (a bonus level) has none yet, and the screen under the hint is left as
+// it is.
+bool PlayUnderDialog(const TFrameContext& ctx) {
+  return ctx.Play != nullptr && !ctx.Play->Play.Fishkas.empty();
+}
+
+// The play picture's moving parts that the play background lacks, as they stood when the
+// dialog opened: the tray with its ribbon, the pieces sliding back, the bonus pictures, the
+// falling zones and what lies on them, and the held piece. The whole screen is marked in
+// this state, so nothing is marked here.
+void DrawPlayUnderDialog(TFrameContext& ctx) {
+  TFrameLayerHooks& hooks = ctx.State.Layers;
+  TPlaySession& s = *ctx.Play;
+  DrawTrayLayer(ctx, kFrameSurface);
+  DrawRibbon(ctx);
+  DrawMovingPieces(ctx, kFrameSurface);
+  if (!ctx.State.BonusPictures.empty()) DrawBonusPictures(ctx, kFrameSurface);
+  DrawFallingZones(ctx, kFrameSurface);
+  if (hooks.PiecesOnFallingZones) hooks.PiecesOnFallingZones();
+  if (const TFishka* f = HeldFishka(s))
+    if (const TFishkaType* type = FishkaTypeAt(s, f->FishkaType))
+      ctx.Surfaces.DrawWithAlphaChannel(f->Shadow ? type->ShadowPicture : type->Picture, kFrameSurface, f->X,
+                                        f->Y, 255);
+}
+
 void ComposePlay(TFrameContext& ctx) {
   TFrameLayerHooks& hooks = ctx.State.Layers;
   if (ctx.Play != nullptr && ctx.State.PlayBackgroundDirty) BuildPlayBackground(ctx);
@@ -238,7 +265,10 @@ void ComposeByState(TFrameContext& ctx) {
       return;
     default: {
       ctx.Grid().MarkWholeScreen();
+      const bool overPlay = state == kStateModal && PlayUnderDialog(ctx);
+      if (overPlay && ctx.State.PlayBackgroundDirty) BuildPlayBackground(ctx);
       CopyBackground(ctx);
+      if (overPlay) DrawPlayUnderDialog(ctx);
       const std::string top = TopForm(ctx);
       if (top == "WEditorParameters" && hooks.EditorGridPreview) hooks.EditorGridPreview();
       DrawForms(ctx);

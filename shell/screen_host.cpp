@@ -3,6 +3,7 @@
 #include "shell/screen_host.h"
 
 #include "core/file_save.h"
+#include "game/play/element_powers.h"
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/level_preview.h"
@@ -57,8 +58,12 @@ int32_t TScreenHost::StartEffect(const TEffectStart& effect) {
   request.X = effect.X;
   request.Y = effect.Y;
   request.SurfaceOrText = effect.Picture;
-  // A delayed effect is made now and begins at its start time.
-  if (effect.DelayMs > 0) request.StartTick = static_cast<int32_t>(game_.FrameTick) + effect.DelayMs;
+  // A delayed effect is made now, waits unstarted and is started by the effects' tick once
+  // its start time has passed.
+  if (effect.DelayMs > 0) {
+    request.Started = false;
+    request.StartTick = static_cast<int32_t>(game_.FrameTick) + effect.DelayMs;
+  }
   effects->FrameTick = static_cast<int32_t>(game_.FrameTick);
   const size_t before = effects->Main.size();
   try {
@@ -103,7 +108,10 @@ TPoint TScreenHost::PictureSize(const std::string& picture) {
 
 void TScreenHost::MarkDirty(const TRect& rect) { FillRedrawRect(game_, rect); }
 
-void TScreenHost::RedrawAll() { FillRedrawRect(game_, {0, 0, kScreenWidth - 1, kScreenHeight - 1}); }
+// The rules ask for this after anything that changes the play background (a put-down, a
+// take-back, the drop section, the elements): it is built again before the next play frame,
+// and the whole screen is presented.
+void TScreenHost::RedrawAll() { RebuildPlayBackground(game_); }
 
 void TScreenHost::LevelWon() {
   if (OnLevelWon) OnLevelWon();
@@ -114,8 +122,9 @@ void TScreenHost::LevelLost() {
 }
 
 void TScreenHost::UseElementPower(int32_t element) {
-  // The element powers come with the bonus rules; the click is noted for now.
-  game_.WriteLog("Element button " + std::to_string(element) + " pressed");
+  // The level in play uses the power; without one (a click that arrives after the level
+  // was left) nothing happens.
+  if (TPlaySession* play = game_.Frame.Play) zv::UseElementPower(*play, element);
 }
 
 void TScreenHost::Log(const std::string& text) { game_.WriteLog(text); }

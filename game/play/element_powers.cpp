@@ -23,7 +23,8 @@ int32_t AmuletPower(const TPlaySession& s, const char* name) {
   return a ? a->Power : 0;
 }
 
-// Spends one of an element's counter and shows the counter's label.
+// Spends one of an element's counter and shows the counter's label. The play background
+// shows the elements the player owns, so it is drawn again.
 void SpendElement(TPlaySession& s, int32_t element) {
   TPlayer& p = s.Game.Player;
   int32_t& counter = element == kElementFire ? p.Fire : element == kElementWater ? p.Water : p.Air;
@@ -34,6 +35,7 @@ void SpendElement(TPlaySession& s, int32_t element) {
   s.Play.ElementAvailable[element == kElementFire ? 0 : element == kElementAir ? 1 : 2] = counter > 0;
   s.Host.SetProperty(label, "Visible", BoolText(counter > 0));
   s.Host.SetProperty(label, "Caption", std::to_string(counter));
+  s.Host.RedrawAll();
 }
 
 // Tray pieces (indices into Fishkas) that pass the test.

@@ -172,6 +172,49 @@ TEST_F(EffectsManagerTest, CreateSetsTimesAndStarts) {
   EXPECT_EQ(m.Main[0].EndTime, -1);
 }
 
+// An effect made not started waits for its start tick and is started by the first tick
+// after it: a delayed one at its start tick, one without a start tick at the frame tick.
+TEST_F(EffectsManagerTest, ANotStartedEffectStartsByItselfAfterItsStartTick) {
+  const struct {
+    int32_t StartTick, WaitsAt, StartsAt;
+  } cases[] = {{1500, 1500, 1501}, {-1, 1000, 1001}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.StartTick);
+    m.DeleteAllScreenEffects(m.Main);
+    m.FrameTick = 1000;
+    TEffectRequest r = Request("delayed");
+    r.Started = false;
+    r.StartTick = c.StartTick;
+    m.CreateKelEffectFromFile(m.Main, r);
+    ASSERT_EQ(m.Main.size(), 1u);
+    EXPECT_FALSE(m.Main[0].Started);
+    EXPECT_EQ(m.Main[0].StartTime, c.WaitsAt);
+    const int32_t starts = script->Starts;
+    m.TickScreenEffects(c.WaitsAt);
+    EXPECT_FALSE(m.Main[0].Started);
+    EXPECT_EQ(script->Starts, starts);
+    m.TickScreenEffects(c.StartsAt);
+    ASSERT_EQ(m.Main.size(), 1u);
+    EXPECT_TRUE(m.Main[0].Started);
+    EXPECT_EQ(m.Main[0].StartTime, -1);
+    EXPECT_EQ(Fake(0).StartTime(), c.StartsAt);
+    EXPECT_EQ(script->Starts, starts + 1);
+  }
+  // Without the effect library the entry still waits for its time, then ends at once.
+  m.Loader = nullptr;
+  m.DeleteAllScreenEffects(m.Main);
+  TEffectRequest r = Request("plain");
+  r.Started = false;
+  r.StartTick = 3000;
+  m.CreateKelEffectFromFile(m.Main, r);
+  m.TickScreenEffects(2000);
+  EXPECT_EQ(m.Main.size(), 1u);
+  m.TickScreenEffects(3001);
+  EXPECT_TRUE(m.Main[0].Started);
+  m.TickScreenEffects(3017);
+  EXPECT_TRUE(m.Main.empty());
+}
+
 TEST_F(EffectsManagerTest, FailuresNameTheEffectAndAppendNothing) {
   struct Case {
     TEffectRequest Request;

@@ -128,5 +128,26 @@ TEST(ElementPowers, WaterRainsPiecesIntoTheSmallRegionsAndTheZonesCompleteWhenTh
   EXPECT_TRUE(h->Won());
 }
 
+// The play background shows the elements the player owns: every power that spends its
+// counter asks for it to be drawn again (the last one spent takes its picture away).
+TEST(ElementPowers, SpendingAnElementRedrawsThePlayBackground) {
+  const struct {
+    int32_t Element;
+    const char* Name;
+  } cases[] = {{kElementFire, "Fire"}, {kElementWater, "Water"}, {kElementAir, "Air"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto h = TrayOf(4);
+    h->Game.Player.Fire = h->Game.Player.Water = h->Game.Player.Air = 1;
+    const int32_t before = h->Host.FullRedraws;
+    ASSERT_TRUE(UseElementPower(h->Session, c.Element));
+    EXPECT_GT(h->Host.FullRedraws, before);
+    // A power that does nothing spends nothing and redraws nothing.
+    const int32_t after = h->Host.FullRedraws;
+    EXPECT_FALSE(UseElementPower(h->Session, c.Element));
+    EXPECT_EQ(h->Host.FullRedraws, after);
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
