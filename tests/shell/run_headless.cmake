@@ -5,6 +5,13 @@
 #   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1] -P run_headless.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# A script that needs options of its own (the debug keys of DebugMode 806) has them beside it
+# as NAME.options.cfg; they are the user folder's "options.cfg" when the game starts.
+get_filename_component(script_dir ${SCRIPT} DIRECTORY)
+get_filename_component(script_name ${SCRIPT} NAME_WE)
+if(EXISTS ${script_dir}/${script_name}.options.cfg)
+  configure_file(${script_dir}/${script_name}.options.cfg ${WORK}/user/options.cfg COPYONLY)
+endif()
 set(runs 1)
 if(AGAIN)
   set(runs 2)
