@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/memory_stream.h"
 #include "core/text_helpers.h"
 #include "game/board_transform.h"
 #include "game/frag_lookup.h"
@@ -76,6 +77,14 @@ void DrawRibbon(TFrameContext& ctx) {
                                           kConveyorStrip.Top, kRibbonAlpha, TRect{x, 0, x + kRibbonWidth, 11});
 }
 
+// Whether the archive has an effect file. The hover effects of the element buttons are asked
+// for on every frame in which they do not run; one whose file is missing is not tried (each
+// try would log that the file is missing, sixty times a second).
+bool EffectFileExists(const TEffectsManager& effects, const std::string& file) {
+  TMemoryStream bytes;
+  return effects.ReadEntry && effects.ReadEntry(file, bytes);
+}
+
 void DrawElementButtons(TFrameContext& ctx) {
   TPlaySession& s = *ctx.Play;
   struct TButton {
@@ -94,7 +103,7 @@ void DrawElementButtons(TFrameContext& ctx) {
     if (inside && b.Power > 0) {
       ctx.Surfaces.DrawWithAlphaChannel(b.Picture, kFrameSurface, b.Area.Left, b.Area.Top, kElementHoverAlpha);
       ctx.Grid().FillRedrawRect(b.Area);
-      if (effects != nullptr && !effects->IsRunning(b.Effect)) {
+      if (effects != nullptr && !effects->IsRunning(b.Effect) && EffectFileExists(*effects, b.Effect)) {
         TEffectRequest r;
         r.Name = b.Effect;
         r.FileName = b.Effect;

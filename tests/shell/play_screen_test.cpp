@@ -62,7 +62,6 @@ void StartPlay(TScreensGame& g) {
   g.Game.StoredPlayer.ShowInstructions = false;
   ASSERT_TRUE(g.ClickWidget("WTitle_BPlay"));
   ASSERT_EQ(g.State(), kStatePlaying);
-  TPlaySession& s = g.Flow->Session;
   FillTray(g);
 }
 
@@ -180,6 +179,22 @@ TEST_F(PlayScreen, ElementButtonsUseTheirPowers) {
 
   g.Click(42, 370);
   EXPECT_EQ(player.Water, 99);
+}
+
+// The mouse resting on an owned element's button lights it; an effect file that the archive
+// lacks is not asked for (and logged as missing) on every frame.
+TEST_F(PlayScreen, AnElementButtonUnderTheMouseLightsUpWithoutAskingForAMissingEffectEachFrame) {
+  TScreensGame g(true);
+  ASSERT_NO_FATAL_FAILURE(StartPlay(g));
+  g.Key(platform::kVkF1 + 5);
+  g.Move(42, 264);
+  g.Frames(30);
+  // F6 did not redraw the panel: the lit picture is drawn over the background.
+  EXPECT_GT(DrawnOverBackground(g, {1, 217, 85, 311}), 2000);
+  int missing = 0;
+  for (const std::string& line : g.Game.Log.RecentLines())
+    missing += line.find("efElementFire.xml") != std::string::npos;
+  EXPECT_LE(missing, 1);
 }
 
 TEST_F(PlayScreen, AFullRedrawBuildsThePlayBackgroundAgain) {
