@@ -266,6 +266,9 @@ void ComposeByState(TFrameContext& ctx) {
       return;
     case kStateLevelCompleted:
       ctx.Grid().MarkWholeScreen();
+      // The piece that completed the level asked for the background to be built again; it
+      // must show under the level-complete overlay.
+      if (ctx.Play != nullptr && ctx.State.PlayBackgroundDirty) BuildPlayBackground(ctx);
       CopyBackground(ctx);
       if (hooks.CompletedLevel) hooks.CompletedLevel();
       DrawForms(ctx);

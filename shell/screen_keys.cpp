@@ -80,6 +80,7 @@ void PlayKeys(TScreenFlow& flow, int32_t key, bool debug) {
       flow.SetWidget(label, "Visible", "True");
     }
     flow.RefreshPlayLabels();
+    flow.RebuildPlayBackground();  // the element pictures are part of the play background
   }
 }
 

@@ -62,9 +62,8 @@ public:
   virtual void LevelWon() = 0;
   virtual void LevelLost() = 0;
 
-  // An element button was clicked (1 Fire, 2 Water, 3 Air).
-  // TODO: the element powers (UseFire, UseWater, UseAir) belong to the bonus rules; until
-  // they are built the click is only passed on here.
+  // An element button was clicked (1 Fire, 2 Water, 3 Air): the host hands it to the
+  // rules' UseElementPower for the level in play (element_powers.h).
   virtual void UseElementPower(int32_t element) = 0;
 
   // The game log: failures that play only logs ("Error AddFishka") and play goes on.

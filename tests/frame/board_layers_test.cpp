@@ -12,12 +12,6 @@
 namespace zv::test {
 namespace {
 
-TFragSet Frags(std::initializer_list<int32_t> frags) {
-  TFragSet set;
-  for (int32_t f : frags) set.Add(f);
-  return set;
-}
-
 struct PictureCase {
   std::vector<int32_t> Region;
   int32_t Frag;

@@ -148,8 +148,9 @@ TEST_F(FrameComposeTest, PlayScreenShowsPiecesZonesScoreAndGold) {
   const TPoint c = BoardToScreen(FragCentre(frag), at);
   (void)type;
   const TPixelColor ghost = w.Composed(c.X, c.Y), board = w.Background(c.X, c.Y);
-  if (!(c.X >= held->X && c.X < held->X + held->Width && c.Y >= held->Y && c.Y < held->Y + held->Height))
+  if (!(c.X >= held->X && c.X < held->X + held->Width && c.Y >= held->Y && c.Y < held->Y + held->Height)) {
     EXPECT_GT(ghost.Red + ghost.Green + ghost.Blue, board.Red + board.Green + board.Blue);
+  }
 }
 
 // A board of 20 x 14 cells covered by whole-cell pieces but for a few cells, and twenty
@@ -325,7 +326,9 @@ TEST_F(FrameComposeTest, StackerFallingZoneIsDrawnWhereItIs) {
   ASSERT_TRUE(FragAnchor(s.Geometry, falling->Frags[0], corner));
   const int32_t x = 85 + s.Level.InsetX + static_cast<int32_t>(falling->X) + corner.X + 17;
   const int32_t y = 92 + s.Level.InsetY + s.Level.CurrentY + static_cast<int32_t>(falling->Y) + corner.Y + 8;
-  if (y > 92 && y < 560) EXPECT_FALSE(Same(w.Composed(x, y), w.Background(x, y)));
+  if (y > 92 && y < 560) {
+    EXPECT_FALSE(Same(w.Composed(x, y), w.Background(x, y)));
+  }
 }
 
 TEST_F(FrameComposeTest, OtherStatesMarkTheWholeScreen) {

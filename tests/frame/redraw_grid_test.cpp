@@ -59,7 +59,9 @@ TEST(RedrawGrid, MarkingTable) {
     TRedrawGrid g;
     g.FillRedrawRect(c.Rect);
     EXPECT_EQ(MarkedCells(g), c.Cells) << c.Rect.Left << "," << c.Rect.Top;
-    if (c.Cells > 0) EXPECT_EQ(g.Cell(c.FirstColumn, c.FirstRow), kCellMarked);
+    if (c.Cells > 0) {
+      EXPECT_EQ(g.Cell(c.FirstColumn, c.FirstRow), kCellMarked);
+    }
   }
 }
 
