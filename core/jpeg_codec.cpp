@@ -33,10 +33,21 @@ void ErrorExit(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
-// Warnings are quiet, except that missing data ends the decoding: libjpeg would otherwise
-// fill the rest of the picture with grey and call it a success.
+// Most warnings are libjpeg's word for damaged data it would patch over (a premature end, a
+// broken segment, a bad code): such a picture is refused instead of shown with grey blocks.
+// Warnings about harmless extras (stray bytes between segments, unknown metadata versions)
+// let it load. Trace messages (level 0 and above) are ignored.
 void EmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_ADOBE_XFORM:
+    case JWRN_JFIF_MAJOR:
+    case JWRN_BOGUS_ICC:
+      return;
+    default:
+      ErrorExit(cinfo);
+  }
 }
 
 void QuietOutput(j_common_ptr) {}
@@ -87,30 +98,48 @@ void TermDestination(j_compress_ptr cinfo) {
 
 struct JpegHeader {
   uint32_t width, height;
+  bool cmyk;
 };
 
 bool ReadHeader(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* data,
                 unsigned long size, JpegHeader* h) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
+  cinfo->mem->max_memory_to_use = 96L << 20;  // libjpeg's own working memory
   jpeg_mem_src(cinfo, data, size);
   jpeg_read_header(cinfo, TRUE);
   cinfo->out_color_space = JCS_RGB;
   h->width = cinfo->image_width;
   h->height = cinfo->image_height;
+  h->cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   return true;
 }
 
-bool ReadPixels(jpeg_decompress_struct* cinfo, JpegError* err, uint8_t* pixels, size_t stride) {
+// Decodes into `row` one line at a time; `take` copies each line out. The picture grows only
+// as its data is decoded, so a header that claims a huge size with little data behind it never
+// gets its full buffer. `take` returns false when it cannot hold the line.
+bool ReadPixels(jpeg_decompress_struct* cinfo, JpegError* err, uint8_t* row, bool (*take)(void*, const uint8_t*),
+                void* to) {
   if (setjmp(err->jump)) return false;
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != 3) ERREXIT(cinfo, JERR_BAD_IN_COLORSPACE);
   while (cinfo->output_scanline < cinfo->output_height) {
-    JSAMPROW row = pixels + cinfo->output_scanline * stride;
-    jpeg_read_scanlines(cinfo, &row, 1);
+    JSAMPROW line = row;
+    if (jpeg_read_scanlines(cinfo, &line, 1) != 1) ERREXIT(cinfo, JERR_INPUT_EOF);
+    if (!take(to, row)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
   }
   jpeg_finish_decompress(cinfo);
   return true;
+}
+
+bool AppendRow(void* to, const uint8_t* row) {
+  auto* picture = static_cast<TRawPicture*>(to);
+  try {
+    picture->Pixels.insert(picture->Pixels.end(), row, row + picture->Stride());
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 bool WriteAll(jpeg_compress_struct* cinfo, JpegError* err, VectorDestination* dest,
@@ -164,18 +193,23 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, TRawPicture& picture, std::strin
                         std::to_string(h.height) + " is not acceptable");
     return false;
   }
+  if (h.cmyk) {
+    SetError(error, "CMYK JPEG pictures are not supported");
+    return false;
+  }
+  std::vector<uint8_t> row;
   try {
     picture.Width = h.width;
     picture.Height = h.height;
     picture.Channels = 3;
-    picture.Pixels.resize(picture.Stride() * h.height);
+    row.resize(picture.Stride());
   } catch (const std::bad_alloc&) {
     SetError(error, "out of memory");
     picture = TRawPicture{};
     return false;
   }
-  if (!ReadPixels(&cinfo, &err, picture.Pixels.data(), picture.Stride()) ||
-      cinfo.output_width != h.width || cinfo.output_height != h.height) {
+  if (!ReadPixels(&cinfo, &err, row.data(), AppendRow, &picture) || cinfo.output_width != h.width ||
+      cinfo.output_height != h.height || picture.Pixels.size() != picture.Stride() * h.height) {
     SetError(error, std::string("corrupt JPEG: ") + err.message);
     picture = TRawPicture{};
     return false;

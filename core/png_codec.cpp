@@ -63,6 +63,7 @@ struct PngHeader {
 bool ReadHeader(png_structp png, png_infop info, PngHeader* h) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_set_chunk_malloc_max(png, 64u << 20);  // no ancillary chunk may ask for more
   png_read_info(png, info);
   h->width = png_get_image_width(png, info);
   h->height = png_get_image_height(png, info);
@@ -80,9 +81,11 @@ bool ReadHeader(png_structp png, png_infop info, PngHeader* h) {
   return true;
 }
 
+// The rows, then the chunks after them, so that a damaged end of the file is noticed too.
 bool ReadRows(png_structp png, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
+  png_read_end(png, nullptr);
   return true;
 }
 

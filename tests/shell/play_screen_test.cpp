@@ -16,26 +16,11 @@
 namespace zv {
 namespace {
 
+using test::ServeEndlessEffects;
 using test::TScreensGame;
 
 constexpr TPoint kDropBin{1, 92};        // where the drop section's pictures stand
 constexpr TPoint kFirePicture{1, 217};   // the owned Fire element on the play background
-
-// An effect that runs until it is deleted.
-class TEndlessEffect : public IScreenEffect {
-public:
-  int32_t StartTime() const override { return start_; }
-  void SetStartTime(int32_t tick) override { start_ = tick; }
-  void Start() override {}
-  void Tick(int32_t) override {}
-  bool Ended() const override { return false; }
-  std::unique_ptr<IScreenEffect> Clone() const override { return std::make_unique<TEndlessEffect>(*this); }
-  bool SetFunctionScript(std::string_view, std::string_view) override { return false; }
-  void ForEachSystem(const std::function<void(const TParticleSystemView&)>&) const override {}
-
-private:
-  int32_t start_ = 0;
-};
 
 struct PlayScreen : ::testing::Test {
   void SetUp() override { ZV_NEED_SHIPPED_ARCHIVE(); }
@@ -254,12 +239,7 @@ TEST_F(PlayScreen, TheBonusLevelHintKeepsItsNightScene) {
 TEST_F(PlayScreen, AnEffectStartedWithADelayStartsByItselfOnTime) {
   TScreensGame g;
   TEffectsManager& effects = *g.Game.Frame.Effects;
-  effects.ReadEntry = [](const std::string& name, TMemoryStream& out) {
-    if (name != "efLater.xml") return false;
-    out = TMemoryStream(std::string_view("<Effect/>"));
-    return true;
-  };
-  effects.Loader = [](const TMemoryStream&, const std::string&) { return std::make_unique<TEndlessEffect>(); };
+  ServeEndlessEffects(effects, [](const std::string& name) { return name == "efLater.xml"; });
   TEffectStart later;
   later.Name = "Later";
   later.File = "efLater.xml";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,44 @@
 #include "core/kel_log.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
+#include "shell/effects_manager.h"
 #include "shell/kel_game_engine.h"
+#include "shell/screen_effect.h"
 #include "shell/screens.h"
 #include "shell_test_util.h"
 #include "ui/kel_input.h"
 #include "ui/kel_interface_object.h"
 
 namespace zv::test {
+
+// An effect that runs until it is deleted: the tests see which effects a screen keeps
+// running without the effect library reading effect files.
+class TEndlessEffect : public IScreenEffect {
+public:
+  int32_t StartTime() const override { return start_; }
+  void SetStartTime(int32_t tick) override { start_ = tick; }
+  void Start() override {}
+  void Tick(int32_t) override {}
+  bool Ended() const override { return false; }
+  std::unique_ptr<IScreenEffect> Clone() const override { return std::make_unique<TEndlessEffect>(*this); }
+  bool SetFunctionScript(std::string_view, std::string_view) override { return false; }
+  void ForEachSystem(const std::function<void(const TParticleSystemView&)>&) const override {}
+
+private:
+  int32_t start_ = 0;
+};
+
+// The effects manager finds a small effect file for every name `served` accepts and makes an
+// endless effect of it.
+inline void ServeEndlessEffects(TEffectsManager& effects, std::function<bool(const std::string&)> served) {
+  effects.ReadEntry = [served = std::move(served)](const std::string& name, TMemoryStream& out) {
+    if (!served(name)) return false;
+    out = TMemoryStream(std::string_view("<Effect/>"));
+    return true;
+  };
+  effects.Loader = [](const TMemoryStream&, const std::string&) { return std::make_unique<TEndlessEffect>(); };
+}
+
 
 // This test program lives in <build>/tests.
 inline std::filesystem::path BuildFolder() {

@@ -17,33 +17,11 @@
 namespace zv {
 namespace {
 
+using test::ServeEndlessEffects;
 using test::TScreensGame;
 
-// An effect that runs until it is deleted, so that the tests can see which effects the title
-// keeps running (the effect files themselves come with the effect library).
-class TEndlessEffect : public IScreenEffect {
-public:
-  int32_t StartTime() const override { return start_; }
-  void SetStartTime(int32_t tick) override { start_ = tick; }
-  void Start() override {}
-  void Tick(int32_t) override {}
-  bool Ended() const override { return false; }
-  std::unique_ptr<IScreenEffect> Clone() const override { return std::make_unique<TEndlessEffect>(*this); }
-  bool SetFunctionScript(std::string_view, std::string_view) override { return false; }
-  void ForEachSystem(const std::function<void(const TParticleSystemView&)>&) const override {}
-
-private:
-  int32_t start_ = 0;
-};
-
 void UseEndlessEffects(TScreensGame& g) {
-  TEffectsManager& effects = *g.Game.Frame.Effects;
-  effects.ReadEntry = [](const std::string& name, TMemoryStream& out) {
-    if (name.rfind("ef", 0) != 0) return false;
-    out = TMemoryStream(std::string_view("<Effect/>"));
-    return true;
-  };
-  effects.Loader = [](const TMemoryStream&, const std::string&) { return std::make_unique<TEndlessEffect>(); };
+  ServeEndlessEffects(*g.Game.Frame.Effects, [](const std::string& name) { return name.rfind("ef", 0) == 0; });
   // The title tries its effects again now that their files are there.
   g.Flow->TitleEffectFailed = false;
 }
