@@ -55,7 +55,8 @@ void ShowGameScreenWidgets(TProgression& p) {
       {"WGame_LFireCount", player.Fire}, {"WGame_LWaterCount", player.Water},
       {"WGame_LAirCount", player.Air}};
   for (const auto& [label, count] : counters) {
-    SetVisible(p, label, count > 0);
+    // A bonus level has no element buttons, and its panels stand where the counters do.
+    SetVisible(p, label, count > 0 && !bonus);
     SetCaption(p, label, std::to_string(count));
   }
 }

@@ -28,7 +28,10 @@ TEST(StackerCampaign, PlaysTheTowersWithTheBonusLevelBetweenThemToTheEnd) {
   EXPECT_EQ(rig.Stored().CurrentScoreStacker, rig.Player().Score);
   ASSERT_EQ(ContinueAfterLevel(rig.P, rig.Now()), TCampaignScreen::BonusLevelHint);
   EXPECT_EQ(rig.State.PlayingFile, "rain.xml");
+  rig.Player().Fire = 4;  // an element the player owns
   ASSERT_EQ(StartBonusLevel(rig.P, rig.Now()), TCampaignScreen::Playing);
+  // A bonus level has no element buttons: their counters stay hidden under its panels.
+  EXPECT_EQ(rig.H.Host.PropertyOf("WGame_LFireCount", "Visible"), "False");
   ASSERT_TRUE(rig.Play().Won);
   EXPECT_EQ(rig.Screen, TCampaignScreen::BonusLevelComplete);
 
