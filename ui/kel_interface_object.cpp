@@ -207,11 +207,15 @@ void TKelInterfaceObject::PlacePicture(TPictureSize size) {
   }
 }
 
-void TKelInterfaceObject::Realign() {
-  AutoSizeFromPicture();
+void TKelInterfaceObject::Refit() {
   ApplyAlign();
   UpdatePosition();
   UpdatePictureOffset();
+}
+
+void TKelInterfaceObject::Realign() {
+  AutoSizeFromPicture();
+  Refit();
   const TPictureSize size = PictureSize(picture_);
   PictureWidth = size.Width;
   PictureHeight = size.Height;
@@ -245,18 +249,14 @@ void TKelInterfaceObject::SetWidth(int32_t v) {
   if (autoSize_ != TAutoSizeType::asNone) return;
   Invalidate();
   width_ = v;
-  ApplyAlign();
-  UpdatePosition();
-  UpdatePictureOffset();
+  Refit();
 }
 
 void TKelInterfaceObject::SetHeight(int32_t v) {
   if (autoSize_ != TAutoSizeType::asNone) return;
   Invalidate();
   height_ = v;
-  ApplyAlign();
-  UpdatePosition();
-  UpdatePictureOffset();
+  Refit();
 }
 
 void TKelInterfaceObject::SetBumpMapPicture(const std::string& name) {
@@ -268,24 +268,14 @@ void TKelInterfaceObject::SetAutoSize(TAutoSizeType v) {
   autoSize_ = v;
   AutoSizeFromPicture();
   Invalidate();
-  if (v == TAutoSizeType::asNone || v == TAutoSizeType::asPicture) {
-    ApplyAlign();
-    UpdatePosition();
-    UpdatePictureOffset();
-  }
+  if (v == TAutoSizeType::asNone || v == TAutoSizeType::asPicture) Refit();
 }
 
 void TKelInterfaceObject::SetPicture(const std::string& name) {
   picture_ = name;
   if (autoSize_ == TAutoSizeType::asCaption) return;
   Invalidate();
-  AutoSizeFromPicture();
-  ApplyAlign();
-  UpdatePosition();
-  UpdatePictureOffset();
-  const TPictureSize size = PictureSize(picture_);
-  PictureWidth = size.Width;
-  PictureHeight = size.Height;
+  TKelInterfaceObject::Realign();  // the base's own steps, whatever a widget adds to them
 }
 
 void TKelInterfaceObject::SetPictureHAlign(TPictureHAlignType a) {

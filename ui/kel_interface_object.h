@@ -110,6 +110,8 @@ public:
   // Marks the widget changed; the first change since the last draw records OldRect.
   void Invalidate();
   void ApplyAlign();
+  // Alignment, screen position and picture offset again after a change of size.
+  void Refit();
   template <class T>
   void Realign(T& field, T value);
 
