@@ -13,26 +13,35 @@ TSavedLevel& SavedLevelOf(TPlayer& player, int32_t rezim) {
   return rezim == kRezimStacker ? player.SavedStacker : player.SavedClassic;
 }
 
+namespace {
+
+// Each counter of the game in progress and where each mode keeps it between games.
+struct TModeCounter {
+  int32_t TPlayer::*Active;
+  int32_t TPlayer::*Classic;
+  int32_t TPlayer::*Stacker;
+};
+
+constexpr TModeCounter kModeCounters[] = {
+    {&TPlayer::Score, &TPlayer::CurrentScore, &TPlayer::CurrentScoreStacker},
+    {&TPlayer::Money, &TPlayer::CurrentMoney, &TPlayer::CurrentMoneyStacker},
+    {&TPlayer::PrevScore, &TPlayer::ClassicPrevScore, &TPlayer::PrevScoreStacker},
+    {&TPlayer::PrevMoney, &TPlayer::ClassicPrevMoney, &TPlayer::PrevMoneyStacker},
+    {&TPlayer::Fire, &TPlayer::PowerFire, &TPlayer::PowerFireStacker},
+    {&TPlayer::Air, &TPlayer::PowerAir, &TPlayer::PowerAirStacker},
+    {&TPlayer::Water, &TPlayer::PowerWater, &TPlayer::PowerWaterStacker},
+};
+
+t_Strings& StoredAmulets(TPlayer& p, int32_t rezim) {
+  return rezim == kRezimStacker ? p.AmuletsStacker : p.Amulets;
+}
+
+}  // namespace
+
 void SelectPlayerMode(TPlayer& p, int32_t rezim) {
-  if (rezim == kRezimStacker) {
-    p.Score = p.CurrentScoreStacker;
-    p.Money = p.CurrentMoneyStacker;
-    p.PrevScore = p.PrevScoreStacker;
-    p.PrevMoney = p.PrevMoneyStacker;
-    p.Fire = p.PowerFireStacker;
-    p.Air = p.PowerAirStacker;
-    p.Water = p.PowerWaterStacker;
-    p.ActiveAmulets = p.AmuletsStacker;
-  } else {
-    p.Score = p.CurrentScore;
-    p.Money = p.CurrentMoney;
-    p.PrevScore = p.ClassicPrevScore;
-    p.PrevMoney = p.ClassicPrevMoney;
-    p.Fire = p.PowerFire;
-    p.Air = p.PowerAir;
-    p.Water = p.PowerWater;
-    p.ActiveAmulets = p.Amulets;
-  }
+  const bool stacker = rezim == kRezimStacker;
+  for (const TModeCounter& c : kModeCounters) p.*c.Active = p.*(stacker ? c.Stacker : c.Classic);
+  p.ActiveAmulets = StoredAmulets(p, rezim);
   p.SavedGame = SavedLevelOf(p, rezim).Present;
   if (!p.SavedGame) {
     p.CurrentLevelTemp = p.CurrentLevel;
@@ -41,25 +50,9 @@ void SelectPlayerMode(TPlayer& p, int32_t rezim) {
 }
 
 void StorePlayerMode(TPlayer& p, int32_t rezim) {
-  if (rezim == kRezimStacker) {
-    p.CurrentScoreStacker = p.Score;
-    p.CurrentMoneyStacker = p.Money;
-    p.PrevScoreStacker = p.PrevScore;
-    p.PrevMoneyStacker = p.PrevMoney;
-    p.PowerFireStacker = p.Fire;
-    p.PowerAirStacker = p.Air;
-    p.PowerWaterStacker = p.Water;
-    p.AmuletsStacker = p.ActiveAmulets;
-  } else {
-    p.CurrentScore = p.Score;
-    p.CurrentMoney = p.Money;
-    p.ClassicPrevScore = p.PrevScore;
-    p.ClassicPrevMoney = p.PrevMoney;
-    p.PowerFire = p.Fire;
-    p.PowerAir = p.Air;
-    p.PowerWater = p.Water;
-    p.Amulets = p.ActiveAmulets;
-  }
+  const bool stacker = rezim == kRezimStacker;
+  for (const TModeCounter& c : kModeCounters) p.*(stacker ? c.Stacker : c.Classic) = p.*c.Active;
+  StoredAmulets(p, rezim) = p.ActiveAmulets;
 }
 
 void ResetModeProgress(TPlayer& p, int32_t rezim) {
