@@ -1,6 +1,7 @@
 // The end of a level: won (LevelComplete), lost (the statistics, RetryAfterLose), a bonus
 // level's end (AfterBonusLevel) and an aborted level (AbortLevel).
 #include <algorithm>
+#include <optional>
 
 #include "game/progression/campaign.h"
 #include "game/progression/progression.h"
@@ -166,7 +167,12 @@ TCampaignScreen LevelComplete(TProgression& p, int32_t now) {
 
 void LevelLost(TProgression& p, int32_t now) { WriteStatistics(p, now, true); }
 
-TCampaignScreen RetryAfterLose(TProgression& p, int32_t now) {
+namespace {
+
+// Where a level that is not a campaign level goes when it is lost or aborted: a bonus level
+// back to its campaign, a test play to the editor, a custom level to its list. Nothing for a
+// campaign level, which the caller handles.
+std::optional<TCampaignScreen> LeaveOutsideCampaign(TProgression& p, int32_t now) {
   TGame& game = p.Session.Game;
   switch (game.PlaySource) {
     case kPlayBonusLevel:
@@ -175,13 +181,20 @@ TCampaignScreen RetryAfterLose(TProgression& p, int32_t now) {
       RestorePrevScore(p);
       return TCampaignScreen::LevelEditor;
     case kPlayCampaign:
-      break;
+      return std::nullopt;
     default:
       RestorePrevScore(p);
       LeaveLevel(p);
       game.GameState = kStateCustomLevelList;
       return TCampaignScreen::CustomLevelList;
   }
+}
+
+}  // namespace
+
+TCampaignScreen RetryAfterLose(TProgression& p, int32_t now) {
+  if (const auto screen = LeaveOutsideCampaign(p, now)) return *screen;
+  TGame& game = p.Session.Game;
   RestorePrevScore(p);
   LeaveLevel(p);
   // The same level again: the one being played (a replayed Classic level included).
@@ -213,23 +226,10 @@ TCampaignScreen AfterBonusLevel(TProgression& p, bool won, int32_t now) {
 }
 
 TCampaignScreen AbortLevel(TProgression& p, int32_t now) {
-  TGame& game = p.Session.Game;
-  switch (game.PlaySource) {
-    case kPlayBonusLevel:
-      return AfterBonusLevel(p, false, now);
-    case kPlayFromEditor:
-      RestorePrevScore(p);
-      return TCampaignScreen::LevelEditor;
-    case kPlayCampaign:
-      RestorePrevScore(p);
-      LeaveLevel(p);
-      return StackerCampaignPlayed(p) ? ShowStackerBetweenLevels(p) : ShowBetweenLevels(p);
-    default:
-      RestorePrevScore(p);
-      LeaveLevel(p);
-      game.GameState = kStateCustomLevelList;
-      return TCampaignScreen::CustomLevelList;
-  }
+  if (const auto screen = LeaveOutsideCampaign(p, now)) return *screen;
+  RestorePrevScore(p);
+  LeaveLevel(p);
+  return StackerCampaignPlayed(p) ? ShowStackerBetweenLevels(p) : ShowBetweenLevels(p);
 }
 
 }  // namespace zv
