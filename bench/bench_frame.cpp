@@ -159,17 +159,7 @@ struct TPlayScreen {
     const int32_t square = FishkaTypeByName(Geometry.FishkaTypes, "Sqr1");
     for (int32_t row = 0; row < kRows; ++row)
       for (int32_t column = 0; column < kColumns; ++column) {
-        if ((row * 7 + column * 3) % 11 == 0) continue;
-        TFishka f;
-        f.FishkaType = square;
-        f.State = kFishkaOnBoard;
-        f.X = column * kCellSize;
-        f.Y = row * kCellSize;
-        SizeFishkaToPicture(s, f);
-        const int32_t index = static_cast<int32_t>(s.Play.Fishkas.size());
-        s.Play.Fishkas.push_back(f);
-        for (int32_t kind = 0; kind < kFragsPerCell; ++kind)
-          s.Level.FragOwner[static_cast<size_t>(LevelFragIndex(s.Level, FragNumber(row, column, kind)))] = index;
+        if ((row * 7 + column * 3) % 11 != 0) Harness->LayWholeCellPiece(square, row, column);
       }
     BuildLocations(s);
     // Twenty waiting pieces, laid out from the left end of the tray.

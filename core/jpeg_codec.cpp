@@ -115,31 +115,30 @@ bool ReadHeader(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t* da
   return true;
 }
 
-// Decodes into `row` one line at a time; `take` copies each line out. The picture grows only
-// as its data is decoded, so a header that claims a huge size with little data behind it never
-// gets its full buffer. `take` returns false when it cannot hold the line.
-bool ReadPixels(jpeg_decompress_struct* cinfo, JpegError* err, uint8_t* row, bool (*take)(void*, const uint8_t*),
-                void* to) {
-  if (setjmp(err->jump)) return false;
-  jpeg_start_decompress(cinfo);
-  if (cinfo->output_components != 3) ERREXIT(cinfo, JERR_BAD_IN_COLORSPACE);
-  while (cinfo->output_scanline < cinfo->output_height) {
-    JSAMPROW line = row;
-    if (jpeg_read_scanlines(cinfo, &line, 1) != 1) ERREXIT(cinfo, JERR_INPUT_EOF);
-    if (!take(to, row)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-  }
-  jpeg_finish_decompress(cinfo);
-  return true;
-}
-
-bool AppendRow(void* to, const uint8_t* row) {
-  auto* picture = static_cast<TRawPicture*>(to);
+// Appends one decoded line; false when the picture cannot grow.
+bool AppendRow(TRawPicture* picture, const uint8_t* row) {
   try {
     picture->Pixels.insert(picture->Pixels.end(), row, row + picture->Stride());
     return true;
   } catch (...) {
     return false;
   }
+}
+
+// Decodes into `row` one line at a time and appends each to the picture, so that it grows
+// only as its data is decoded: a header that claims a huge size with little data behind it
+// never gets its full buffer.
+bool ReadPixels(jpeg_decompress_struct* cinfo, JpegError* err, uint8_t* row, TRawPicture* picture) {
+  if (setjmp(err->jump)) return false;
+  jpeg_start_decompress(cinfo);
+  if (cinfo->output_components != 3) ERREXIT(cinfo, JERR_BAD_IN_COLORSPACE);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW line = row;
+    if (jpeg_read_scanlines(cinfo, &line, 1) != 1) ERREXIT(cinfo, JERR_INPUT_EOF);
+    if (!AppendRow(picture, row)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  }
+  jpeg_finish_decompress(cinfo);
+  return true;
 }
 
 bool WriteAll(jpeg_compress_struct* cinfo, JpegError* err, VectorDestination* dest,
@@ -208,7 +207,7 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, TRawPicture& picture, std::strin
     picture = TRawPicture{};
     return false;
   }
-  if (!ReadPixels(&cinfo, &err, row.data(), AppendRow, &picture) || cinfo.output_width != h.width ||
+  if (!ReadPixels(&cinfo, &err, row.data(), &picture) || cinfo.output_width != h.width ||
       cinfo.output_height != h.height || picture.Pixels.size() != picture.Stride() * h.height) {
     SetError(error, std::string("corrupt JPEG: ") + err.message);
     picture = TRawPicture{};

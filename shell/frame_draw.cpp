@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/lists.h"
 #include "core/memory_stream.h"
 #include "core/text_helpers.h"
 #include "game/board_transform.h"
@@ -26,8 +27,6 @@ constexpr uint8_t kRibbonAlpha = 80;
 constexpr int32_t kRibbonWidth = 792;
 constexpr int32_t kTraySurround = 4;
 constexpr TRect kConveyorStrip{5, 80, 795, 91};
-
-bool Inside(TPoint p, const TRect& r) { return p.X >= r.Left && p.X <= r.Right && p.Y >= r.Top && p.Y <= r.Bottom; }
 
 void DrawForms(TFrameContext& ctx) {
   if (ctx.Interface.DrawForms) ctx.Interface.DrawForms();
@@ -99,7 +98,7 @@ void DrawElementButtons(TFrameContext& ctx) {
                              {kAirHotArea, "ElementAir.png", "efElementAir.xml", p.Air}};
   TEffectsManager* effects = ctx.Effects();
   for (const TButton& b : buttons) {
-    const bool inside = Inside(ctx.Mouse, {b.Area.Left, b.Area.Top, b.Area.Left + 83, b.Area.Bottom});
+    const bool inside = PointInRect({b.Area.Left, b.Area.Top, b.Area.Left + 83, b.Area.Bottom}, ctx.Mouse);
     if (inside && b.Power > 0) {
       ctx.Surfaces.DrawWithAlphaChannel(b.Picture, kFrameSurface, b.Area.Left, b.Area.Top, kElementHoverAlpha);
       ctx.Grid().FillRedrawRect(b.Area);
@@ -119,7 +118,7 @@ void DrawElementButtons(TFrameContext& ctx) {
 
 void DrawDropHighlight(TFrameContext& ctx) {
   const TPlaySession& s = *ctx.Play;
-  if (!Inside(ctx.Mouse, kDropSectionArea) || s.Play.Held < 0 || !s.Play.DropOpen) return;
+  if (!PointInRect(kDropSectionArea, ctx.Mouse) || s.Play.Held < 0 || !s.Play.DropOpen) return;
   ctx.Surfaces.DrawWithAlphaChannel("DropSectionOn.png", kFrameSurface, kDropSectionArea.Left, kDropSectionArea.Top,
                                     kDropHoverAlpha);
   ctx.Grid().FillRedrawRect(kDropSectionArea);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/board_transform.h"
+#include "game/frag_numbers.h"
 #include "game/level_files.h"
 #include "game/play/fit_test.h"
 #include "game/play/game_tick.h"
@@ -114,6 +115,22 @@ bool TPlayHarness::TakeBackAt(int32_t frag) {
 }
 
 bool TPlayHarness::ReturnToTray(int32_t x) { return ReturnHeldToTray(Session, hand_, x); }
+
+int32_t TPlayHarness::LayWholeCellPiece(int32_t type, int32_t row, int32_t column) {
+  TFishka f;
+  f.FishkaType = type;
+  f.State = kFishkaOnBoard;
+  f.X = column * kCellSize;
+  f.Y = row * kCellSize;
+  SizeFishkaToPicture(Session, f);
+  const int32_t index = static_cast<int32_t>(Play.Fishkas.size());
+  Play.Fishkas.push_back(f);
+  for (int32_t kind = 0; kind < kFragsPerCell; ++kind) {
+    const int32_t i = LevelFragIndex(Level, FragNumber(row, column, kind));
+    if (i >= 0 && static_cast<size_t>(i) < Level.FragOwner.size()) Level.FragOwner[static_cast<size_t>(i)] = index;
+  }
+  return index;
+}
 
 TPoint TPlayHarness::FragScreenCentre(int32_t frag) const {
   return BoardToScreen(FragCentre(frag), {Level.DeltaX, Level.DeltaY, Level.CurrentY});

@@ -60,6 +60,11 @@ public:
   // Clicks the tray at screen x with the held piece.
   bool ReturnToTray(int32_t x);
 
+  // Lays a piece of a whole-cell type on a cell of the board as if it had been put there,
+  // owning the cell's four frags (no score, no zone count): a quick way to fill a board for
+  // tests and benchmarks. Returns its index.
+  int32_t LayWholeCellPiece(int32_t type, int32_t row, int32_t column);
+
   // What the player sees.
   bool Won() const { return Host.Won > 0; }
   bool Lost() const { return Host.Lost > 0; }

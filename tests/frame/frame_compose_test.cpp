@@ -187,16 +187,7 @@ TEST_F(FrameComposeTest, NearlyFullBoard) {
         freeCells.push_back({column, row});
         continue;
       }
-      TFishka f;
-      f.FishkaType = square;
-      f.State = kFishkaOnBoard;
-      f.X = column * kCellSize;
-      f.Y = row * kCellSize;
-      SizeFishkaToPicture(s, f);
-      const int32_t index = static_cast<int32_t>(s.Play.Fishkas.size());
-      s.Play.Fishkas.push_back(f);
-      for (int32_t kind = 0; kind < 4; ++kind)
-        s.Level.FragOwner[static_cast<size_t>(LevelFragIndex(s.Level, FragNumber(row, column, kind)))] = index;
+      w.Harness.LayWholeCellPiece(square, row, column);
     }
   BuildLocations(s);
   for (int i = 0; i < 20; ++i) AddFishka(s);

@@ -159,8 +159,9 @@ TEST(ShippedLevels, EveryLevelIsWonWithinItsLimits) {
                        << " dropped, " << r.GameMs / 1000 << " s)";
     EXPECT_TRUE(h->Host.LogLines.empty()) << h->Host.LogLines.front();
     // A won Classic level has every frag covered.
-    if (l.Level.Kind == kLevelClassic)
+    if (l.Level.Kind == kLevelClassic) {
       EXPECT_EQ(std::count(h->Level.FragOwner.begin(), h->Level.FragOwner.end(), -1), 0);
+    }
   }
 }
 
