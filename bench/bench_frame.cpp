@@ -38,9 +38,9 @@
 #include "shell/frame_background.h"
 #include "shell/frame_compose.h"
 #include "shell/frame_draw.h"
-#include "ui/kel_font_engine.h"
-#include "ui/kel_interface_engine.h"
-#include "ui/surf_graphic.h"
+#include "ui/fonts/kel_font_engine.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/drawing/surf_graphic.h"
 
 namespace zv {
 namespace {

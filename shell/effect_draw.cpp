@@ -8,8 +8,8 @@
 #include "core/text_helpers.h"
 #include "render/surf_engine.h"
 #include "shell/effects_manager.h"
-#include "ui/kel_font.h"
-#include "ui/kel_font_engine.h"
+#include "ui/fonts/kel_font.h"
+#include "ui/fonts/kel_font_engine.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/kel_exception.h"
-#include "ui/kel_font_engine.h"
+#include "ui/fonts/kel_font_engine.h"
 #include "render/surf_engine.h"
 
 namespace zv {

@@ -12,8 +12,8 @@
 #include "shell/kel_game_engine.h"
 #include "shell/level_preview.h"
 #include "shell/screens.h"
-#include "ui/kel_font.h"
-#include "ui/kel_interface_object.h"
+#include "ui/fonts/kel_font.h"
+#include "ui/engine/kel_interface_object.h"
 
 namespace zv {
 

@@ -5,8 +5,8 @@
 #include "shell/frame_background.h"
 #include "shell/frame_draw.h"
 #include "shell/kel_game_engine.h"
-#include "ui/kel_font.h"
-#include "ui/kel_form.h"
+#include "ui/fonts/kel_font.h"
+#include "ui/widgets/kel_form.h"
 
 namespace zv {
 

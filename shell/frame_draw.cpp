@@ -13,7 +13,7 @@
 #include "game/play/play_session.h"
 #include "shell/board_layers.h"
 #include "shell/frame_background.h"
-#include "ui/kel_font.h"
+#include "ui/fonts/kel_font.h"
 
 namespace zv {
 

@@ -13,8 +13,8 @@
 #include "shell/kel_game_engine.h"
 #include "shell/screen_flow.h"
 #include "shell/system_info.h"
-#include "ui/kel_interface_object.h"
-#include "ui/ui_classes.h"
+#include "ui/engine/kel_interface_object.h"
+#include "ui/engine/ui_classes.h"
 
 namespace zv {
 

@@ -24,9 +24,9 @@
 #include "shell/game_folders.h"
 #include "shell/game_log.h"
 #include "shell/game_options.h"
-#include "ui/kel_font_engine.h"
-#include "ui/kel_interface_engine.h"
-#include "ui/surf_graphic.h"
+#include "ui/fonts/kel_font_engine.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/drawing/surf_graphic.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/level_preview.h"
-#include "ui/kel_interface_object.h"
+#include "ui/engine/kel_interface_object.h"
 
 namespace zv {
 

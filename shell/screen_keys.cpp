@@ -11,7 +11,7 @@
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
-#include "ui/kel_input.h"
+#include "ui/engine/kel_input.h"
 
 namespace zv {
 

@@ -10,8 +10,8 @@
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
-#include "ui/kel_check_box.h"
-#include "ui/kel_form.h"
+#include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_form.h"
 
 namespace zv {
 

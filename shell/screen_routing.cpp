@@ -6,7 +6,7 @@
 #include "game/play/placing.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
-#include "ui/kel_input.h"
+#include "ui/engine/kel_input.h"
 
 namespace zv {
 

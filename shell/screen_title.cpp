@@ -3,7 +3,7 @@
 // line.
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
-#include "ui/kel_interface_object.h"
+#include "ui/engine/kel_interface_object.h"
 
 namespace zv {
 

@@ -8,8 +8,8 @@
 #include "core/text_helpers.h"
 #include "game/play/play_session.h"
 #include "shell/kel_game_engine.h"
-#include "ui/kel_form.h"
-#include "ui/kel_interface_object.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/engine/kel_interface_object.h"
 
 namespace zv {
 

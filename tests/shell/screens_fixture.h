@@ -20,8 +20,8 @@
 #include "shell/screen_effect.h"
 #include "shell/screens.h"
 #include "shell_test_util.h"
-#include "ui/kel_input.h"
-#include "ui/kel_interface_object.h"
+#include "ui/engine/kel_input.h"
+#include "ui/engine/kel_interface_object.h"
 
 namespace zv::test {
 

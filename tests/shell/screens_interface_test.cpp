@@ -19,9 +19,9 @@
 #include "screens_fixture.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
-#include "ui/kel_form.h"
-#include "ui/kel_interface_object.h"
-#include "ui/ui_classes.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/engine/kel_interface_object.h"
+#include "ui/engine/ui_classes.h"
 
 namespace zv {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/play/placing.h"
 #include "game/play/tray.h"
 #include "screens_fixture.h"
-#include "ui/kel_form.h"
+#include "ui/widgets/kel_form.h"
 
 namespace zv {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "ui/kel_form.h"
-#include "ui/kel_label.h"
-#include "ui/ui_classes.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_label.h"
+#include "ui/engine/ui_classes.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

@@ -2,9 +2,9 @@
 // tab groups, renaming, picture lists, cloning, drawing under opaque rectangles.
 #include <gtest/gtest.h>
 
-#include "ui/kel_form.h"
-#include "ui/kel_label.h"
-#include "ui/kel_tab_form.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_label.h"
+#include "ui/widgets/kel_tab_form.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

@@ -2,10 +2,10 @@
 // (states, justified and tilted text), captions built from other labels, and the mouse.
 #include <gtest/gtest.h>
 
-#include "ui/kel_check_box.h"
-#include "ui/kel_form.h"
-#include "ui/kel_label.h"
-#include "ui/kel_radio_button.h"
+#include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_label.h"
+#include "ui/widgets/kel_radio_button.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

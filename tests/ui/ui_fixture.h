@@ -20,9 +20,9 @@
 #include "core/kel_log.h"
 #include "core/png_codec.h"
 #include "render/surf_engine.h"
-#include "ui/kel_font_engine.h"
-#include "ui/kel_interface_engine.h"
-#include "ui/surf_graphic.h"
+#include "ui/fonts/kel_font_engine.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/drawing/surf_graphic.h"
 #include "ui_test_widgets.h"
 
 namespace zv::test {

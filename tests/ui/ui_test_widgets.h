@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/kel_object.h"
-#include "ui/kel_focused_object.h"
+#include "ui/engine/kel_focused_object.h"
 
 namespace zv::test {
 

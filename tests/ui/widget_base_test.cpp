@@ -2,9 +2,9 @@
 // the dirty mark, the hit test, copying, and the focusable widget's tab order.
 #include <gtest/gtest.h>
 
-#include "ui/kel_focused_object.h"
-#include "ui/kel_form.h"
-#include "ui/kel_label.h"
+#include "ui/engine/kel_focused_object.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_label.h"
 #include "ui_fixture.h"
 #include "ui_test_widgets.h"
 

@@ -1,0 +1,130 @@
+// TKelInterfaceEngine per frame: drawing the shown forms, ticking them, the redraw
+// rectangles and the screen size.
+#include "core/kel_exception.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/engine/kel_interface_engine.h"
+
+namespace zv {
+
+namespace {
+
+void DrawBump(IKelGraphic& graphic, const TKelInterfaceObject& widget) {
+  graphic.DrawBumpMap(widget.Picture(), widget.CurrentBumpMapPicture, widget.ScreenX, widget.ScreenY);
+}
+
+void TickForm(TKelForm& form, uint32_t time, bool top) {
+  if (form.StartTime == 0) form.StartTime = time;
+  for (size_t i = 0; i < form.Children.size(); ++i) form.Children[i]->Tick(time, top);
+}
+
+void AddChanged(const TKelInterfaceObject& widget, TRects& list) {
+  const TRect current = widget.CurrentRect();
+  list.push_back(current);
+  if (widget.OldRect != current) list.push_back(widget.OldRect);
+}
+
+}  // namespace
+
+void TKelInterfaceEngine::Draw() {
+  KelGuard("TKelInterfaceEngine.Draw", [&] {
+    if (BumpDirty && Graphic != nullptr) {
+      for (TKelForm* form : modalList_) {
+        if (!form->Visible()) continue;
+        DrawBump(*Graphic, *form);
+        for (TKelInterfaceObject* child : form->Children)
+          if (child->Visible()) DrawBump(*Graphic, *child);
+      }
+      BumpDirty = false;
+    }
+    OpaqueRects.clear();
+    for (TKelForm* form : modalList_)
+      if (form->Visible() && form->UseOpaqueRect) OpaqueRects.push_back(form->OpaqueRect);
+    // By index over the live list: a host hook may show, hide or delete forms while we draw.
+    for (size_t i = 0; i < modalList_.size(); ++i) {
+      TKelForm* form = modalList_[i];
+      if (!form->Visible()) continue;
+      const TKelForm* above = i + 1 < modalList_.size() ? modalList_[i + 1] : nullptr;
+      if (above != nullptr && above->UseOpaqueRect) {
+        // Only what the forms above cover is skipped; a form is never hidden by its own
+        // opaque rectangle.
+        TRects covering;
+        for (size_t j = i + 1; j < modalList_.size(); ++j)
+          if (modalList_[j]->Visible() && modalList_[j]->UseOpaqueRect) covering.push_back(modalList_[j]->OpaqueRect);
+        form->DrawUncovered(covering);
+      } else {
+        form->Draw();
+      }
+      if (Graphic != nullptr) Graphic->PostFormDraw(form->Name());
+    }
+    for (const auto& object : Objects()) {
+      if (auto* widget = dynamic_cast<TKelInterfaceObject*>(object.get())) {
+        widget->Dirty = false;
+        widget->OldRect = TRect{};
+      }
+    }
+  });
+}
+
+void TKelInterfaceEngine::Tick(uint32_t time) {
+  KelGuard("TKelInterfaceEngine.Tick", [&] {
+    // By index over the live list: an effect's tick may end in a handler that hides forms.
+    for (size_t i = 0; i < modalList_.size(); ++i) {
+      TKelForm* form = modalList_[i];
+      if (!form->Visible()) continue;
+      const bool top = i + 1 == modalList_.size();
+      TickForm(*form, time, top);
+      for (size_t c = 0; c < form->Children.size(); ++c) {
+        auto* childForm = dynamic_cast<TKelForm*>(form->Children[c]);
+        if (childForm != nullptr && childForm->Visible()) TickForm(*childForm, time, top);
+      }
+    }
+  });
+}
+
+void TKelInterfaceEngine::CollectRedrawRects(TRects& list) const {
+  for (const TKelForm* form : modalList_) {
+    if (form->Dirty) {
+      list.push_back(form->OldRect);
+      list.push_back(form->CurrentRect());
+      continue;
+    }
+    for (const TKelInterfaceObject* child : form->Children) {
+      if (child->Dirty) AddChanged(*child, list);
+      const auto* childForm = dynamic_cast<const TKelForm*>(child);
+      if (childForm == nullptr || childForm->Dirty) continue;
+      for (const TKelInterfaceObject* grandchild : childForm->Children)
+        if (grandchild->Dirty) AddChanged(*grandchild, list);
+    }
+  }
+}
+
+void TKelInterfaceEngine::CollectAllRects(TRects& list) const {
+  for (const TKelForm* form : modalList_) {
+    list.push_back(form->CurrentRect());
+    for (const TKelInterfaceObject* child : form->Children) {
+      if (!child->Visible()) continue;
+      list.push_back(child->CurrentRect());
+      if (const auto* childForm = dynamic_cast<const TKelForm*>(child))
+        for (const TKelInterfaceObject* grandchild : childForm->Children)
+          if (grandchild->Visible()) list.push_back(grandchild->CurrentRect());
+    }
+  }
+}
+
+void TKelInterfaceEngine::UpdateScreenSize() {
+  if (Graphic == nullptr) return;
+  int32_t width = 0;
+  int32_t height = 0;
+  Graphic->GetScreenSize(width, height);
+  if (width == ScreenWidth && height == ScreenHeight) return;
+  ScreenWidth = width;
+  ScreenHeight = height;
+  RealignForms();
+}
+
+void TKelInterfaceEngine::RealignForms() {
+  for (const auto& object : Objects())
+    if (object->ClassName() == "TKelForm") static_cast<TKelForm*>(object.get())->Realign();
+}
+
+}  // namespace zv

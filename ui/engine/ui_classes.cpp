@@ -1,0 +1,43 @@
+// The registration order of the widget classes.
+#include "ui/engine/ui_classes.h"
+
+#include "core/kel_object.h"
+#include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_label.h"
+#include "ui/widgets/kel_radio_button.h"
+#include "ui/widgets/kel_tab_form.h"
+
+namespace zv {
+
+namespace {
+
+const TInterfaceClassEntry kClassOrder[] = {
+    {"TKelForm", &TKelForm::ClassInfo},
+    {"TKelTabForm", &TKelTabForm::ClassInfo},
+    {"TKelLabel", &TKelLabel::ClassInfo},
+    {"TKelCheckBox", &TKelCheckBox::ClassInfo},
+    {"TKelRadioButton", &TKelRadioButton::ClassInfo},
+    {"TKelMemo", nullptr},
+    {"TKelEdit", nullptr},
+    {"TKelSlider", nullptr},
+    {"TKelGrid", nullptr},
+    {"TKelProgressBar", nullptr},
+    {"TKelRichLabel", nullptr},
+    {"TKelHint", nullptr},
+    {"TKelMoving", nullptr},
+    {"TKelFigure", nullptr},
+    {"TKelEffect", nullptr},
+    {"TKelTree", nullptr},
+};
+
+}  // namespace
+
+std::span<const TInterfaceClassEntry> InterfaceClassOrder() { return kClassOrder; }
+
+void RegisterInterfaceClasses() {
+  for (const TInterfaceClassEntry& entry : kClassOrder)
+    if (entry.Info != nullptr) KelClassReg().RegisterClass(entry.Info());
+}
+
+}  // namespace zv
