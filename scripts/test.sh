@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test, then runs each fuzzer for a bounded time.
+# UndefinedBehaviorSanitizer, runs every test, then runs each fuzzer for a few seconds
+# (ZV_FUZZ_SECONDS, default 5: the whole command stays well under 20 minutes on two cores;
+# the long fuzzing runs are made by hand with scripts/fuzz.sh and a larger figure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,4 +11,4 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B build/test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"
-scripts/fuzz.sh "${ZV_FUZZ_SECONDS:-30}"
+scripts/fuzz.sh "${ZV_FUZZ_SECONDS:-5}"
