@@ -34,7 +34,6 @@ TKelGameEngine::TKelGameEngine(TGameFolders folders, platform::TClock& clock, TD
   Fonts.Graphic = &Graphic;
   Ui.Graphic = &Graphic;
   Ui.FontEngine = &Fonts;
-  StoredPlayer.Name = "Player";
 }
 
 TKelGameEngine::~TKelGameEngine() { FormDestroy(); }
@@ -224,9 +223,5 @@ bool TKelGameEngine::SaveOptions() {
   WriteLog("Error SaveOptions: " + error);
   return false;
 }
-
-void TKelGameEngine::LoadPlayer(bool /*restore*/) { Game.Player = StoredPlayer; }
-
-void TKelGameEngine::SavePlayer(uint8_t /*gameStateToSave*/) { StoredPlayer = Game.Player; }
 
 }  // namespace zv

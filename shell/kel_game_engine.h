@@ -24,6 +24,7 @@
 #include "shell/game_folders.h"
 #include "shell/game_log.h"
 #include "shell/game_options.h"
+#include "shell/players/player_store.h"
 #include "ui/fonts/kel_font_engine.h"
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/drawing/surf_graphic.h"
@@ -92,11 +93,34 @@ public:
   void LoadOptions();
   // Saves "options.cfg"; a failure is logged, never fatal.
   bool SaveOptions();
-  // The in-memory player until the players file exists: LoadPlayer makes it the current
-  // player (restore: also the level saved in progress), SavePlayer keeps the current one.
-  void LoadPlayer(bool restore);
-  void SavePlayer(uint8_t gameStateToSave);
   void WriteLog(const std::string& message, const std::string& fileName = {});
+
+  // ---- Players (shell/players/player_store.cpp) ---------------------------------------------
+  // The current player from "players.dat" (with a level saved in progress); without a players
+  // file or a current player, asks for a name.
+  void LoadPlayer(bool restore);
+  // Writes the current player into "players.dat" (gameStateToSave: the state the save is made
+  // in; the campaign has put a level in progress into the record in state 1).
+  void SavePlayer(uint8_t gameStateToSave);
+  // The first start's name: a new players file with this player, or, when the file holds
+  // players already, the player added (or selected when the name exists). False when the name
+  // is refused (the reason is shown).
+  bool CreatePlayer(const std::string& name);
+  // A new player with only a name; false when the name is refused or taken ("WPlayerExist").
+  bool AddNewPlayer(const std::string& name);
+  void SelectPlayer(const std::string& name);
+  // Renames the current player; false when the name is refused or taken.
+  bool RenamePlayer(const std::string& newName);
+  // Removes the player; the first remaining one is current (none: the name is empty).
+  void DeletePlayer(const std::string& name);
+  // Stores the player's show-instructions flag, nothing else of the record.
+  void SaveShowInstructions(bool show);
+  // Shows "WYourName" with an empty name field.
+  void AskPlayerName();
+  std::filesystem::path PlayersFile() const;
+  // A message on screen (and in the log) that the player must read.
+  void TellPlayer(const std::string& message);
+  void ReportPlayersFile(const TPlayersOpen& opened);
 
   // Switches between window and full screen (Alt+Enter, the options screen).
   void ChangeWindowMode();
@@ -124,7 +148,6 @@ public:
 
   TGame Game;
   TGeometry Geometry;
-  TPlayer StoredPlayer;  // the one player kept in memory
   TFrameState Frame;
   // The screens: their handlers, the level in play and the routing of input (screens.h).
   std::shared_ptr<TScreenFlow> Screens;

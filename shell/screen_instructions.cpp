@@ -46,11 +46,7 @@ void RegisterInstructionsHandlers(TScreenFlow& flow) {
   m.Add("WInstructions_CBInstructionsOff_MouseUp", [&flow] {
     const auto* box = flow.Game.Ui.GetObjectAs<TKelCheckBox>("WInstructions_CBInstructionsOff");
     if (box == nullptr) return;
-    // Only the flag changes in the player's record: the rest of it (a level in progress, the
-    // score of the level being played) stays as it was stored.
-    const bool show = !box->Checked;
-    flow.Game.Game.Player.ShowInstructions = show;
-    flow.Game.StoredPlayer.ShowInstructions = show;
+    flow.Game.SaveShowInstructions(!box->Checked);
   });
   m.Add("WInstructions_TFPlay_BPlay_MouseUp", [&flow] {
     flow.Guard("WInstructions_TFPlay_BPlay_MouseUp", [&] {

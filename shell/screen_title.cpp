@@ -2,6 +2,7 @@
 // list, quitting), the lantern and hover effects that run while it is up, and the welcome
 // line.
 #include "shell/kel_game_engine.h"
+#include "shell/players/players_file.h"
 #include "shell/screens.h"
 #include "ui/engine/kel_interface_object.h"
 
@@ -70,7 +71,9 @@ void TScreenFlow::TickTitle() {
     WelcomeShown = true;
     WelcomeShownFor = name;
     std::string greeting = Game.Ui.GetObjectValue("WResource_LWelcome", "Caption").AsText();
-    SetWidget("WTitle_LWelcome", "Caption", name.empty() ? greeting : greeting + " " + name);
+    // A name from the players file is shown only with the characters a name may have.
+    const std::string shown = SafePlayerName(name);
+    SetWidget("WTitle_LWelcome", "Caption", shown.empty() ? greeting : greeting + " " + shown);
   }
 
   // The lantern: its flash now and the title's glow a moment later, each time the glow has

@@ -82,6 +82,14 @@ const std::array kProbes{
     TScriptProbe{"score", 0, "the player's score", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.Score); }},
     TScriptProbe{"gold", 0, "the player's gold", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.Money); }},
     TScriptProbe{"player", 0, "the current player's name", [](TKelGameEngine& g, TArgs) { return g.Game.Player.Name; }},
+    TScriptProbe{"player-level", 0, "the player's next Classic campaign level (from 0)",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.CurrentLevel); }},
+    TScriptProbe{"map-marks", 0, "finished levels marked on the player's episode maps",
+                 [](TKelGameEngine& g, TArgs) {
+                   size_t marks = 0;
+                   for (const auto& map : g.Game.Player.MapFrags) marks += map.size();
+                   return std::to_string(marks);
+                 }},
     TScriptProbe{"rezim", 0, "the option Rezim", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Options.Rezim); }},
     TScriptProbe{"frames", 0, "frames composed since start",
                  [](TKelGameEngine& g, TArgs) { return std::to_string(g.FramesTotal); }},

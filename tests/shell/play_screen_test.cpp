@@ -43,8 +43,7 @@ void FillTray(TScreensGame& g) {
 
 // Classic play for a player who has seen the instructions, with pieces on the tray.
 void StartPlay(TScreensGame& g) {
-  g.Game.Game.Player.ShowInstructions = false;
-  g.Game.StoredPlayer.ShowInstructions = false;
+  g.Game.SaveShowInstructions(false);
   ASSERT_TRUE(g.ClickWidget("WTitle_BPlay"));
   ASSERT_EQ(g.State(), kStatePlaying);
   FillTray(g);

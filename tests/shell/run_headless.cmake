@@ -1,8 +1,9 @@
 # Runs one headless script of the game in a fresh user folder and checks what every run must
 # leave behind: exit code 0 (every expectation held), options.cfg saved, the game log and the
 # working archive. With -DAGAIN=1 the script runs a second time in the same folder, and the
-# working archive must have been installed by the first run only.
-#   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1] -P run_headless.cmake
+# working archive must have been installed by the first run only. With -DNEXT=SCRIPT2 the
+# second run plays that script instead (a restart that finds what the first run saved).
+#   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1 [-DNEXT=...]] -P run_headless.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # A script that needs options of its own (the debug keys of DebugMode 806) has them beside it
@@ -17,12 +18,16 @@ if(AGAIN)
   set(runs 2)
 endif()
 foreach(run RANGE 1 ${runs})
+  set(script ${SCRIPT})
+  if(run EQUAL 2 AND NEXT)
+    set(script ${NEXT})
+  endif()
   execute_process(
-    COMMAND ${ZORVANE} --headless --script ${SCRIPT} --shots ${WORK}/shots --data-dir ${WORK}/user
+    COMMAND ${ZORVANE} --headless --script ${script} --shots ${WORK}/shots --data-dir ${WORK}/user
     RESULT_VARIABLE result
     TIMEOUT 240)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "run ${run}: zorvane --headless --script ${SCRIPT} ended with ${result}")
+    message(FATAL_ERROR "run ${run}: zorvane --headless --script ${script} ended with ${result}")
   endif()
 endforeach()
 foreach(f options.cfg Zorvane.log temp/game.zxc)

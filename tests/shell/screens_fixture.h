@@ -97,6 +97,8 @@ public:
              }) {
     KelLog().ShowMessage = [this](const std::string& text) { Boxes.push_back(text); };
     PutFixtureCampaign(SharedUserFolder());
+    // Each game starts as a first start: no player from an earlier test.
+    std::filesystem::remove(SharedUserFolder() / "players.dat");
     Game.Headless = true;
     Game.Seed = 7;
     Game.FormCreate();

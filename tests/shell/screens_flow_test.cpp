@@ -28,8 +28,7 @@ void UseEndlessEffects(TScreensGame& g) {
 
 // The player has seen the instructions: the title's play buttons start the game at once.
 void SkipInstructions(TScreensGame& g) {
-  g.Game.Game.Player.ShowInstructions = false;
-  g.Game.StoredPlayer.ShowInstructions = false;
+  g.Game.SaveShowInstructions(false);
 }
 
 bool Running(TScreensGame& g, const char* effect) { return g.Flow->Host.IsEffectRunning(effect); }
@@ -281,8 +280,10 @@ TEST_F(ScreenFlow, AWonLevelLeadsToTheBonusLevel) {
 TEST_F(ScreenFlow, ACampaignWithProgressAsksFirst) {
   TScreensGame g;
   SkipInstructions(g);
-  g.Game.StoredPlayer.CurrentLevel = 1;
-  g.Game.StoredPlayer.CurrentScore = 300;
+  g.Game.Game.Player.CurrentLevel = 1;
+  g.Game.Game.Player.CurrentScore = 300;
+  g.Game.Game.Player.Score = 300;
+  g.Game.SavePlayer(kStateTitle);
   ASSERT_TRUE(g.ClickWidget("WTitle_BPlay"));
   EXPECT_EQ(g.TopForm(), "WContinue");
   ASSERT_TRUE(g.ClickWidget("WContinue_BCancel"));

@@ -237,7 +237,6 @@ TEST_F(TInterfaceOnly, TheInstructionsCheckBoxReachesItsHandlerWhateverTheCase) 
   game.Ui.MouseUp(TMouseButton::mbLeft, 0, x, y);
   EXPECT_EQ(Prop(box->Name(), "Checked"), "True");
   EXPECT_FALSE(game.Game.Player.ShowInstructions);
-  EXPECT_FALSE(game.StoredPlayer.ShowInstructions);
 }
 
 // The tab pages switch by the buttons' own scripts: only one page of a group is shown.

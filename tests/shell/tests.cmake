@@ -21,6 +21,15 @@ add_test(NAME shell_second_start
                  -DWORK=${zv_shell_work}/second_start -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_second_start PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
 
+# The player's progress survives a restart: the second script starts in the folder the first
+# one left.
+add_test(NAME shell_players_restart
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane>
+                 -DSCRIPT=${ZV_TEST_FIXTURES}/shell/restart/players_first_run.txt
+                 -DNEXT=${ZV_TEST_FIXTURES}/shell/restart/players_second_run.txt
+                 -DWORK=${zv_shell_work}/players_restart -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+set_tests_properties(shell_players_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
+
 # Exit code 77: xvfb-run or xdotool is missing, the test is skipped. The leak check is off
 # here: a real window loads the X and GL drivers and the session bus, whose own allocations
 # at exit are not the game's (the headless runs above check the game's with it on).

@@ -1,0 +1,141 @@
+// Saving the players file is killed (SIGKILL) at every system call it makes: a child process
+// saves while the test stops it at each system-call entry and exit in turn and kills it there.
+// After every kill the file holds the old content or the new one, whole.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/file_save.h"
+#include "game/progression/player_modes.h"
+#include "shell/players/player_store.h"
+#include "shell/players/players_file.h"
+#include "shell_test_util.h"
+
+namespace zv {
+namespace {
+
+TPlayer PlayerWithProgress(bool levelInProgress) {
+  TPlayer p;
+  p.Name = "Ada";
+  p.CurrentLevel = levelInProgress ? 5 : 4;
+  p.CurrentScore = levelInProgress ? 2500 : 2000;
+  p.MapFrags = {{{1, 2, 3}}};
+  if (levelInProgress) {
+    p.SavedClassic.Present = true;
+    p.SavedClassic.LevelFile = "c05.xml";
+    p.SavedClassic.Fishkas = {{3, 170, 92, {10, 11, 12}}};
+    p.SavedClassic.CompleteZones = {1};
+  }
+  SelectPlayerMode(p, 1);
+  return p;
+}
+
+// Runs save() in a traced child, killing it at system-call stop number `stopAt`. True when
+// the child was killed there; false when it finished first.
+bool SaveKilledAt(int stopAt, const std::function<void()>& save) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::raise(SIGSTOP);
+    save();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);  // stopped by its own SIGSTOP
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  for (int stop = 0;; ++stop) {
+    if (stop == stopAt) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return true;
+    }
+    ::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return false;
+  }
+}
+
+bool TracingWorks() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const long ok = ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::_exit(ok == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void KillAtEveryStep(const std::filesystem::path& file, const std::string* oldBytes,
+                     const std::function<void()>& save, const std::string& newBytes) {
+  int kills = 0;
+  for (int stopAt = 0;; ++stopAt) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (oldBytes) ASSERT_TRUE(SaveFileAtomically(file, *oldBytes));
+    const bool killed = SaveKilledAt(stopAt, save);
+    std::string now;
+    if (!std::filesystem::exists(file)) {
+      EXPECT_EQ(oldBytes, nullptr) << "the file vanished after a kill at stop " << stopAt;
+    } else {
+      ASSERT_TRUE(ReadWholeFile(file, now));
+      EXPECT_TRUE(now == newBytes || (oldBytes && now == *oldBytes))
+          << "a kill at stop " << stopAt << " left " << now.size() << " bytes";
+      TKelParser doc;
+      std::string error;
+      EXPECT_EQ(ReadPlayersFile(file, doc, error), TPlayersRead::Read) << error;
+    }
+    if (!killed) {
+      EXPECT_EQ(now, newBytes) << "the save that ran to its end wrote the new file";
+      break;
+    }
+    ++kills;
+  }
+  EXPECT_GT(kills, 5) << "the save made system calls";
+}
+
+std::string BytesOfStoredPlayer(const std::filesystem::path& folder, const std::string* oldBytes,
+                                TPlayer player) {
+  const auto file = folder / "reference.dat";
+  if (oldBytes) EXPECT_TRUE(SaveFileAtomically(file, *oldBytes));
+  TPlayersOpen opened;
+  std::string error, bytes;
+  EXPECT_TRUE(StorePlayerInFile(file, player, 1, opened, error)) << error;
+  EXPECT_TRUE(ReadWholeFile(file, bytes));
+  return bytes;
+}
+
+TEST(PlayersKill, ALevelSavedInProgressIsKilledAtEveryStep) {
+  if (!TracingWorks()) GTEST_SKIP() << "system calls cannot be traced here";
+  test::TTempFolder folder;
+  const auto file = folder.Path() / kPlayersFileName;
+  const std::string oldBytes = BytesOfStoredPlayer(folder.Path(), nullptr, PlayerWithProgress(false));
+  const std::string newBytes = BytesOfStoredPlayer(folder.Path(), &oldBytes, PlayerWithProgress(true));
+  ASSERT_NE(oldBytes, newBytes);
+  KillAtEveryStep(file, &oldBytes, [&] {
+    TPlayer player = PlayerWithProgress(true);
+    TPlayersOpen opened;
+    std::string error;
+    StorePlayerInFile(file, player, 1, opened, error);
+  }, newBytes);
+}
+
+TEST(PlayersKill, TheFirstPlayersFileIsKilledAtEveryStep) {
+  if (!TracingWorks()) GTEST_SKIP() << "system calls cannot be traced here";
+  test::TTempFolder folder;
+  const auto file = folder.Path() / kPlayersFileName;
+  const std::string newBytes = BytesOfStoredPlayer(folder.Path(), nullptr, PlayerWithProgress(false));
+  KillAtEveryStep(file, nullptr, [&] {
+    TPlayer player = PlayerWithProgress(false);
+    TPlayersOpen opened;
+    std::string error;
+    StorePlayerInFile(file, player, 1, opened, error);
+  }, newBytes);
+}
+
+}  // namespace
+}  // namespace zv
