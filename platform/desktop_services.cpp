@@ -21,6 +21,19 @@ void AllowScreenSaver(bool allow) {
     SDL_DisableScreenSaver();
 }
 
+bool ReadClipboardText(std::string& utf8) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_HasClipboardText() != SDL_TRUE) return false;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return false;
+  utf8 = text;
+  SDL_free(text);
+  return !utf8.empty();
+}
+
+void WriteClipboardText(const std::string& utf8) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(utf8.c_str());
+}
+
 void RequestVsync(bool on) { SDL_SetHint(SDL_HINT_RENDER_VSYNC, on ? "1" : "0"); }
 
 }  // namespace zv::platform

@@ -17,6 +17,11 @@ void ShowSystemCursor(bool visible);
 // Lets the screen saver start (true) or keeps it off (false).
 void AllowScreenSaver(bool allow);
 
+// The desktop's clipboard as UTF-8 text. Reading gives false when there is no window system
+// or the clipboard holds no text; writing without a window system does nothing.
+bool ReadClipboardText(std::string& utf8);
+void WriteClipboardText(const std::string& utf8);
+
 // Asks windows made from now on to present in step with the display's refresh (vertical
 // sync). Where the driver cannot, presenting does not wait and the game paces itself.
 void RequestVsync(bool on);

@@ -9,6 +9,7 @@
 #include "core/kel_log.h"
 #include "core/text_helpers.h"
 #include "game/geometry_files.h"
+#include "platform/desktop_services.h"
 #include "render/archive_install.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screen_flow.h"
@@ -25,6 +26,18 @@ constexpr const char* kInterfaceFile = "Zorvane.li";
 constexpr const char* kLoadingScreen = "loadingscreen.jpg";
 constexpr const char* kLoadingForm = "WGameLoading";
 constexpr const char* kLoadingBar = "WGameLoading_PBGameLoading";
+
+// The desktop's clipboard for the interface's edits.
+class TDesktopClipboard : public IKelClipboard {
+public:
+  bool GetText(std::string& utf8) override { return platform::ReadClipboardText(utf8); }
+  void SetText(const std::string& utf8) override { platform::WriteClipboardText(utf8); }
+};
+
+IKelClipboard& DesktopClipboard() {
+  static TDesktopClipboard clipboard;  // holds nothing: every call goes to the desktop
+  return clipboard;
+}
 
 }  // namespace
 
@@ -139,6 +152,8 @@ bool TKelGameEngine::InitGame() {
     ShowError("Zorvane cannot open its window: " + reason);
     return false;
   }
+  // The edits copy to and paste from the desktop's clipboard; a headless run keeps its own.
+  if (!Headless) Ui.Clipboard = &DesktopClipboard();
   Surfaces.Create(Display->Format(), kScreenWidth, kScreenHeight);
   Surfaces.OnGameLog = [this](const std::string& text) { WriteLog(text); };
 

@@ -131,6 +131,13 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
   if (game.LoadingCallbackActive || game.Surfaces.FindSurface(kMemorySurface) == nullptr) return;
   int32_t k = key;
   game.Ui.KeyDown(k, shift);
+  // Ctrl with A, C, V or X types the control character of select all, copy, paste or cut:
+  // the window system sends no text for them.
+  if ((shift & (kShiftCtrl | kShiftAlt)) == kShiftCtrl &&
+      (key == 'A' || key == 'C' || key == 'V' || key == 'X')) {
+    char16_t control = static_cast<char16_t>(key - 'A' + 1);
+    game.Ui.KeyPress(control);
+  }
 }
 
 void ScreenKeyUp(TScreenFlow& flow) {

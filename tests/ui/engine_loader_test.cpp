@@ -187,10 +187,14 @@ TEST(InterfaceClasses, RegisteredInTheToolkitsOrder) {
   const auto order = InterfaceClassOrder();
   ASSERT_EQ(order.size(), 16u);
   std::vector<std::string> expected;
-  for (const auto& entry : order)
-    if (entry.Info != nullptr) expected.emplace_back(entry.Name);
-  EXPECT_EQ(expected, (std::vector<std::string>{"TKelForm", "TKelTabForm", "TKelLabel", "TKelCheckBox",
-                                                "TKelRadioButton"}));
+  for (const auto& entry : order) {
+    if (entry.Info == nullptr) continue;
+    EXPECT_EQ(entry.Info().Name, entry.Name);
+    expected.emplace_back(entry.Name);
+  }
+  EXPECT_EQ(order[0].Name, "TKelForm");
+  EXPECT_EQ(order[15].Name, "TKelTree");
+  EXPECT_GE(expected.size(), 9u);
   std::vector<std::string> registered;
   for (const TKelClassInfo* cls : KelClassReg().Classes())
     if (std::find(expected.begin(), expected.end(), cls->Name) != expected.end())

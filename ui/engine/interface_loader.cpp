@@ -123,7 +123,8 @@ void TKelInterfaceEngine::CreateInterfaceObjects() {
         throw TKelException(
             ClassMessage(cls, "Attribute <n> does not has Name: \"ParentName\" or \"Name\"!"));
       try {
-        AddObject(*name, *parentName, cls);
+        if (AddObject(*name, *parentName, cls) < 0)
+          KelLog().Log(ClassMessage(cls, "Class is not registered: object \"" + *name + "\" is not created!"));
       } catch (const TKelException&) {
         // A duplicate name is in the log already; the other widgets still load.
       }

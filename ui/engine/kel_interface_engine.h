@@ -17,6 +17,7 @@
 #include "core/memory_stream.h"
 #include "core/xml.h"
 #include "ui/engine/host_methods.h"
+#include "ui/engine/kel_clipboard.h"
 #include "ui/drawing/kel_graphic.h"
 #include "ui/engine/kel_input.h"
 
@@ -42,6 +43,9 @@ public:
   TFileFolder* InterfaceFolder = nullptr;
   // The handlers "ExecMethod" reaches.
   THostMethods HostMethods;
+  // The desktop's clipboard (not owned); without one the engine's own is used.
+  IKelClipboard* Clipboard = nullptr;
+  IKelClipboard& TextClipboard() { return Clipboard != nullptr ? *Clipboard : ownClipboard_; }
 
   int32_t ScreenWidth = 800;
   int32_t ScreenHeight = 600;
@@ -154,6 +158,7 @@ private:
   void DeleteWithChildren(TKelInterfaceObject* widget, int depth);
 
   std::vector<TKelForm*> modalList_;
+  TMemoryClipboard ownClipboard_;
   std::string scriptSender_;
   std::string versionLine_;
 };

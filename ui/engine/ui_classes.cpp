@@ -3,9 +3,12 @@
 
 #include "core/kel_object.h"
 #include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_edit.h"
 #include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_grid.h"
 #include "ui/widgets/kel_label.h"
 #include "ui/widgets/kel_radio_button.h"
+#include "ui/widgets/kel_slider.h"
 #include "ui/widgets/kel_tab_form.h"
 
 namespace zv {
@@ -19,10 +22,10 @@ const TInterfaceClassEntry kClassOrder[] = {
     {"TKelCheckBox", &TKelCheckBox::ClassInfo},
     {"TKelRadioButton", &TKelRadioButton::ClassInfo},
     {"TKelMemo", nullptr},
-    {"TKelEdit", nullptr},
-    {"TKelSlider", nullptr},
-    {"TKelGrid", nullptr},
-    {"TKelProgressBar", nullptr},
+    {"TKelEdit", &TKelEdit::ClassInfo},
+    {"TKelSlider", &TKelSlider::ClassInfo},
+    {"TKelGrid", &TKelGrid::ClassInfo},
+    {"TKelProgressBar", &TKelProgressBar::ClassInfo},
     {"TKelRichLabel", nullptr},
     {"TKelHint", nullptr},
     {"TKelMoving", nullptr},

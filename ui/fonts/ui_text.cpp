@@ -23,6 +23,28 @@ std::optional<int32_t> StrictDecimal(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+std::optional<int32_t> StrictInteger(std::string_view text) {
+  size_t p = 0;
+  while (p < text.size() && text[p] == ' ') ++p;
+  bool negative = false;
+  size_t digits = p;
+  if (digits < text.size() && (text[digits] == '-' || text[digits] == '+')) negative = text[digits++] == '-';
+  if (digits >= text.size() || text[digits] != '$') return StrictDecimal(text);
+  const std::string_view hex = text.substr(digits + 1);
+  if (hex.empty() || hex.size() > 8) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : hex) {
+    int d = 0;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return std::nullopt;
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
 std::string_view TrimControls(std::string_view text) {
   size_t first = 0;
   size_t last = text.size();

@@ -1,0 +1,141 @@
+// TKelEdit on screen: the mouse (caret placement, drag selection, double-click to select
+// all), drawing character by character with the selection behind, and the blinking caret.
+#include <algorithm>
+
+#include "core/text_helpers.h"
+#include "ui/drawing/ui_math.h"
+#include "ui/fonts/kel_font.h"
+#include "ui/widgets/kel_edit.h"
+#include "ui/widgets/text_input.h"
+
+namespace zv {
+
+int32_t TKelEdit::IndexAt(const TKelFont& font, int32_t x) const {
+  int64_t width = 0;
+  for (size_t n = 1; n <= caption_.size(); ++n) {
+    width += PasswordChar.empty() ? font.CharWidth(caption_[n - 1])
+                                  : font.TextWidth(Utf8ToWide(PasswordChar));
+    if (x < int64_t{ScreenX} + width) return static_cast<int32_t>(n);
+  }
+  return 0;
+}
+
+void TKelEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  TKelFocusedObject::MouseDown(button, shift, x, y);
+  ClampCaret();
+  SelStart = SelEnd = 1;
+  if (!Contains(x, y)) return;
+  const bool left = button == TMouseButton::mbLeft;
+  if (left && (shift & kShiftDoubleClick) != 0) {
+    DoubleClicked = true;
+    SelectAll();
+    Invalidate();
+    return;
+  }
+  if (!left) {
+    Invalidate();
+    return;
+  }
+  const TKelFont* font = Font();
+  if (font == nullptr) {
+    Invalidate();
+    return;
+  }
+  if (int64_t{x} >= int64_t{ScreenX} + TextShiftLeft + ShownWidth(*font, caption_)) {
+    CursorIndex = Length() + 1;
+    SelStart = SelEnd = CursorIndex;
+    Invalidate();
+    return;
+  }
+  const int32_t at = IndexAt(*font, x);
+  if (at == 0) {
+    Invalidate();
+    return;
+  }
+  CursorIndex = at;
+  if ((shift & kShiftKey) == 0) SelStart = CursorIndex;
+  SelEnd = CursorIndex;
+  Invalidate();
+}
+
+void TKelEdit::MouseMove(TShiftState shift, int32_t x, int32_t) {
+  if (!focused_ || !Pressed || (shift & kShiftLeftButton) == 0 || DoubleClicked) return;
+  const TKelFont* font = Font();
+  if (font == nullptr) return;
+  if (int64_t{x} < int64_t{ScreenX} + TextShiftLeft + ShownWidth(*font, caption_)) {
+    const int32_t at = IndexAt(*font, x);
+    if (at == 0) return;
+    CursorIndex = SelEnd = at;
+    Invalidate();
+  } else {
+    CursorIndex = SelEnd = Length() + 1;
+    Invalidate();
+  }
+}
+
+void TKelEdit::MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {
+  DoubleClicked = false;
+  Pressed = false;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+void TKelEdit::Draw() {
+  DrawPictureAt(picture_, ScreenX, ScreenY);
+  const TKelFont* font = Font();
+  IKelGraphic* graphic = Graphic();
+  if (font == nullptr || graphic == nullptr) return;
+  ClampCaret();
+  const int32_t textX = Clamp32(int64_t{ScreenX} + TextShiftLeft);
+  const int32_t textY = Clamp32(int64_t{ScreenY} + TextShiftTop);
+  const std::u16string shown = Shown();
+  if (!PasswordChar.empty()) {
+    font->DrawText(textX, textY, 0, shown, Alpha, static_cast<uint32_t>(Color));
+  } else {
+    const int32_t from = std::min(SelStart, SelEnd);
+    const int32_t to = std::max(SelStart, SelEnd);
+    // Runs of unselected and selected characters, each drawn in one call.
+    int64_t pen = textX;
+    size_t i = 0;
+    while (i < caption_.size()) {
+      const auto selected = [&](size_t k) {
+        const int32_t index = static_cast<int32_t>(k) + 1;
+        return index >= from && index < to;
+      };
+      const bool inSelection = selected(i);
+      size_t j = i;
+      while (j < caption_.size() && selected(j) == inSelection) ++j;
+      const std::u16string_view run = std::u16string_view(caption_).substr(i, j - i);
+      const int32_t width = font->TextWidth(run);
+      if (inSelection) {
+        const TRect back{Clamp32(pen), textY, Clamp32(pen + width), Clamp32(int64_t{textY} + font->Height)};
+        graphic->DrawRect("", back, static_cast<uint32_t>(SelectBackColor), Alpha, true);
+      }
+      font->DrawText(Clamp32(pen), textY, 0, run, Alpha,
+                     static_cast<uint32_t>(inSelection ? SelectColor : Color));
+      pen += width;
+      i = j;
+    }
+  }
+  if (focused_ && !ShownCursorPicture.empty()) {
+    const TPictureSize cursor = PictureSize(ShownCursorPicture);
+    const size_t before = static_cast<size_t>(CursorIndex - 1) * (PasswordChar.empty() ? 1 : Utf8ToWide(PasswordChar).size());
+    const int32_t c = font->TextWidth(std::u16string_view(shown).substr(0, std::min(before, shown.size())));
+    graphic->Draw(ShownCursorPicture, bumpMapPicture_, BlendingMode,
+                  Clamp32(int64_t{textX} + c - cursor.Width / 2 - 1), textY, pictureAlpha_, nullptr);
+  }
+}
+
+void TKelEdit::BlinkCursor(uint32_t time) {
+  if (!focused_) return;
+  const std::string& next = CursorShown(time, Pressed) ? CursorPicture : std::string();
+  if (next == ShownCursorPicture) return;
+  ShownCursorPicture = next;
+  Invalidate();
+}
+
+void TKelEdit::Tick(uint32_t time, bool inTopForm) {
+  if (inTopForm) BlinkCursor(time);
+}
+
+}  // namespace zv
