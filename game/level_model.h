@@ -29,12 +29,15 @@ enum TZonState : uint8_t {
   kZonLost = 5,         // a bonus zone that left the board, fading out
 };
 
-// One part of a zone's vanishing animation; the second field is when the part starts.
+// One part of a zone's vanishing animation: from StartAt on, the zone's outline is drawn
+// turning by Angle degrees while it widens and fades. Frag, X and Y are kept from the stored
+// layout (the part's frag and its place in the zone).
 struct TZonPart {
   int32_t Frag = 0;
   int32_t StartAt = 0;
   int32_t X = 0;
   int32_t Y = 0;
+  int32_t Angle = 0;
 };
 
 inline constexpr uint8_t kOpaque = 255;

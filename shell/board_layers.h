@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/geometry_types.h"
+#include "game/geometry_tables.h"
+#include "game/fishka_model.h"
 #include "game/play/fit_test.h"
 #include "shell/frame_state.h"
 
@@ -45,6 +48,18 @@ void DrawPlacedPieces(TFrameContext& ctx, const std::string& dest);
 // The grid of the level's cells (one cell beyond them fainter), drawn while a shadow piece is
 // held, and by the editor with its own alpha.
 void DrawLevelGrid(TFrameContext& ctx, const std::string& dest, int32_t alpha);
+// Pieces lying on falling zones (Stacker zones waiting to fall or falling, the bonus level's
+// falling zones and those leaving the board), cut at the board's top edge and at y = 595.
+void DrawPiecesOnFallingZones(TFrameContext& ctx, const std::string& dest);
+// The outlines of the zones in states 3 to 5, and the vanishing animation of completed zones
+// (each part of a zone's Parts list from its start time on).
+void DrawZoneOutlines(TFrameContext& ctx, const std::string& dest);
+void DrawZoneVanishing(TFrameContext& ctx, const std::string& dest);
+// The pictures of vanished pieces, fading where they stood; finished ones leave the list.
+void DrawFadingPictures(TFrameContext& ctx, const std::string& dest);
+// The marks a piece carries, over its picture on "MemorySurface": its bonus gem at its centre
+// (pulsing slowly) and, while it burns, flickering flames along it.
+void DrawPieceMarks(TFrameContext& ctx, const TFishka& f, TPoint corner, TPoint centre);
 // Timer bars: the tray's while it is full, the drop section's while it is closed.
 void DrawTrayTimerBar(TFrameContext& ctx, const std::string& dest);
 void DrawDropTimerBar(TFrameContext& ctx, const std::string& dest);
@@ -61,6 +76,22 @@ std::string HaloPicture(const TFragSet& present, int32_t f);
 std::string ClassicFragPicture(int32_t zone, int32_t kind, bool complete);
 // The frag picture of a region number (1..11) and frag kind.
 std::string RegionFragPicture(int32_t region, int32_t kind);
+
+// The sides of a zone's frags that no other frag of the zone shares, in pixels from the
+// zone's origin (relative frags past the end of a row continue on the next one).
+struct TLinePoint {
+  double X = 0;
+  double Y = 0;
+};
+struct TZoneEdge {
+  TLinePoint A;
+  TLinePoint B;
+};
+std::vector<TZoneEdge> ZoneOutlineEdges(const TGeometry& g, const TZon& z);
+// The picture of a piece's bonus gem ("GemOnPiece.png", "BigGemOnPiece.png"), empty for none.
+std::string PieceGemPicture(TBonusGem gem);
+// The alpha of a fading picture at a tick: 255 at its start, 0 once its life is over.
+uint8_t FadingPictureAlpha(const TFadingPicture& p, int32_t now);
 
 // Draws a picture with its rows above the board's top edge cut off.
 void DrawCutAtBoardTop(TSurfEngine& surfaces, const std::string& picture, const std::string& dest,

@@ -60,8 +60,9 @@ void DrawTrayLayer(TFrameContext& ctx, const std::string& dest) {
       cut = TRect{0, 0, f->Width - 1 - (x + f->Width - kTrayCutX), f->Height - 1};
     DrawPieceWithShadow(ctx.Surfaces, *type, *f, x, dest, kTrayDropShadowAlpha, f->Alpha, cut);
     MarkDrawnPiece(ctx, x, *f);
-    if (ctx.State.Layers.PieceEffects)
-      ctx.State.Layers.PieceEffects(index, {x, f->Y}, {f->X + f->Width / 2, f->Y + f->Height / 2});
+    const TPoint centre{x + f->Width / 2, f->Y + f->Height / 2};
+    if (!cut) DrawPieceMarks(ctx, *f, {x, f->Y}, centre);
+    if (ctx.State.Layers.PieceEffects) ctx.State.Layers.PieceEffects(index, {x, f->Y}, centre);
   }
 }
 

@@ -135,8 +135,9 @@ void DrawHeldPiece(TFrameContext& ctx) {
   const int32_t high = f->Height / 2 + 5 + (f->Shadow ? 7 : 0);
   ctx.Grid().FillRedrawRect({std::min(ctx.Mouse.X, ctx.CursorDrawn.X) - wide, std::min(ctx.Mouse.Y, ctx.CursorDrawn.Y) - high,
                              std::max(ctx.Mouse.X, ctx.CursorDrawn.X) + wide, std::max(ctx.Mouse.Y, ctx.CursorDrawn.Y) + high});
-  if (ctx.State.Layers.PieceEffects)
-    ctx.State.Layers.PieceEffects(s.Play.Held, {f->X, f->Y}, {f->X + f->Width / 2, f->Y + f->Height / 2});
+  const TPoint centre{f->X + f->Width / 2, f->Y + f->Height / 2};
+  DrawPieceMarks(ctx, *f, {f->X, f->Y}, centre);
+  if (ctx.State.Layers.PieceEffects) ctx.State.Layers.PieceEffects(s.Play.Held, {f->X, f->Y}, centre);
 }
 
 // A menu or dialog over a level in play (game state 3): the level stays visible under it.
@@ -152,14 +153,13 @@ bool PlayUnderDialog(const TFrameContext& ctx) {
 // falling zones and what lies on them, and the held piece. The whole screen is marked in
 // this state, so nothing is marked here.
 void DrawPlayUnderDialog(TFrameContext& ctx) {
-  TFrameLayerHooks& hooks = ctx.State.Layers;
   TPlaySession& s = *ctx.Play;
   DrawTrayLayer(ctx, kFrameSurface);
   DrawRibbon(ctx);
   DrawMovingPieces(ctx, kFrameSurface);
   if (!ctx.State.BonusPictures.empty()) DrawBonusPictures(ctx, kFrameSurface);
   DrawFallingZones(ctx, kFrameSurface);
-  if (hooks.PiecesOnFallingZones) hooks.PiecesOnFallingZones();
+  DrawPiecesOnFallingZones(ctx, kFrameSurface);
   if (const TFishka* f = HeldFishka(s))
     if (const TFishkaType* type = FishkaTypeAt(s, f->FishkaType))
       ctx.Surfaces.DrawWithAlphaChannel(f->Shadow ? type->ShadowPicture : type->Picture, kFrameSurface, f->X,
@@ -181,11 +181,12 @@ void ComposePlay(TFrameContext& ctx) {
   DrawRibbon(ctx);
   DrawMovingPieces(ctx, kFrameSurface);
   if (!ctx.State.BonusPictures.empty()) DrawBonusPictures(ctx, kFrameSurface);
-  if (hooks.ZoneOutlines) hooks.ZoneOutlines();
   DrawFallingZones(ctx, kFrameSurface);
+  DrawZoneOutlines(ctx, kFrameSurface);
   DrawFreeRegionHighlights(ctx, kFrameSurface, false);
-  if (hooks.PiecesOnFallingZones) hooks.PiecesOnFallingZones();
-  if (hooks.ZoneVanishing) hooks.ZoneVanishing();
+  DrawPiecesOnFallingZones(ctx, kFrameSurface);
+  DrawZoneVanishing(ctx, kFrameSurface);
+  DrawFadingPictures(ctx, kFrameSurface);
   DrawHeldGhost(ctx, kFrameSurface);
   DrawTrayTimerBar(ctx, kFrameSurface);
   DrawForms(ctx);

@@ -43,15 +43,11 @@ struct TInterfaceHooks {
 // Layers that other parts of the game draw in the frame's order. Each draws into
 // "MemorySurface" (or "BackGround" where said) and marks what it changes. Unset: nothing.
 struct TFrameLayerHooks {
-  // Play (state 1), after the falling zones: the zones' outlines (states 3 to 5).
-  std::function<void()> ZoneOutlines;
-  // Play: the pieces lying on falling zones (two layers) and each zone's vanishing layer.
-  std::function<void()> PiecesOnFallingZones;
-  std::function<void()> ZoneVanishing;
   // Play: the marker effects after the drop-section bar.
   std::function<void()> MarkerEffects;
-  // Play: the effects of one piece (its element effects, bonus gem and second effect) with
-  // the piece's top-left corner and centre on the screen.
+  // Play: the particle effects of one piece (its element effects, bonus gem and second
+  // effect) with the piece's top-left corner and centre on the screen, drawn after the
+  // piece's own marks (board_layers.h).
   std::function<void(int32_t piece, TPoint corner, TPoint centre)> PieceEffects;
   // Play: the fire-power cursor effect "FireBig" at the given point.
   std::function<void(TPoint at)> FirePowerCursor;
@@ -85,6 +81,18 @@ struct TBonusPicture {
   uint8_t Alpha = 255;
 };
 
+// The picture of a vanished piece fading where it stood (Stacker's completed zones), risen
+// by RiseBy pixels at the end of its life.
+struct TFadingPicture {
+  std::string Name;
+  std::string Picture;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Start = 0;
+  int32_t LifeMs = 1000;
+  int32_t RiseBy = 0;
+};
+
 struct TFrameState {
   TRects RedrawRects;  // this frame's presentation list (right and bottom exclusive)
   bool WholeScreen = true;  // kept for the game form: the whole screen was marked
@@ -98,6 +106,7 @@ struct TFrameState {
   TPlaySession* Play = nullptr;
   TFrameLayerHooks Layers;
   std::vector<TBonusPicture> BonusPictures;
+  std::vector<TFadingPicture> FadingPictures;
   uint8_t LastGameState = 0xFF;  // to notice entering the shop
 };
 

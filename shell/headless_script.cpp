@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "core/file_save.h"
@@ -23,6 +24,9 @@
 namespace zv {
 
 namespace {
+
+constexpr const char* kSameValue = "same";
+
 
 using platform::TInputEvent;
 using platform::TInputKind;
@@ -421,12 +425,20 @@ private:
     }
     const TScriptProbe& probe = *FindScriptProbe(c.Args[0]);
     const std::span<const std::string> args(c.Args.data() + 1, static_cast<size_t>(probe.ArgCount));
-    const std::string& want = c.Args.back();
+    std::string want = c.Args.back();
     std::string got;
     try {
       got = probe.Read(game_, args);
     } catch (const std::exception& e) {
       got = std::string("(failed: ") + e.what() + ")";
+    }
+    // "same": the value the same probe gave at its last "same" (the first one only records).
+    if (want == kSameValue) {
+      std::string key = c.Args[0];
+      for (const std::string& a : args) key += " " + a;
+      const auto [at, first] = sameValues_.try_emplace(key, got);
+      want = first ? got : at->second;
+      at->second = got;
     }
     if (got == want) {
       ++passed_;
@@ -519,6 +531,7 @@ private:
   uint32_t buttons_ = 0;
   uint32_t modifiers_ = 0;
   int passed_ = 0;
+  std::map<std::string, std::string> sameValues_;  // the last values of "expect ... same"
   int failed_ = 0;
 };
 

@@ -10,13 +10,12 @@ namespace zv {
 namespace {
 
 // The level is left for the title: its effects end, score and gold go back to the level's
-// start (the level was not finished), its background picture is freed.
+// start (the level was not finished), its pictures are freed (LeaveLevel).
 void LeaveLevelForTitle(TScreenFlow& flow) {
   flow.ClearPlayEffects();
   TProgression& p = flow.Campaign();
   if (flow.Game.Game.GameState == kStateModal || flow.Game.Game.GameState == kStatePlaying)
     RestorePrevScore(p);
-  if (!flow.Level.PictureName.empty()) flow.Game.Surfaces.DeleteSurface(flow.Level.PictureName);
   LeaveLevel(p);
   flow.AttachPlay(false);
 }

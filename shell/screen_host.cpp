@@ -14,6 +14,9 @@ namespace zv {
 namespace {
 
 constexpr const char* kBackground = "BackGround";
+constexpr int32_t kFadeMs = 1000;
+constexpr int32_t kRisingFadeMs = 600;
+constexpr int32_t kFadeRise = 24;
 
 bool IsPng(const std::string& name) {
   return name.size() >= 4 && (name.compare(name.size() - 4, 4, ".png") == 0 ||
@@ -89,9 +92,19 @@ bool TScreenHost::IsEffectRunning(const std::string& name) {
   return effects != nullptr && effects->IsRunning(name);
 }
 
-void TScreenHost::StartFadingPicture(const std::string&, const std::string&, int32_t, int32_t) {
-  // Stacker's vanishing pieces fade through a picture effect of the effect library; until
-  // that library reads effect files they simply vanish.
+void TScreenHost::StartFadingPicture(const std::string& name, const std::string& picture, int32_t x, int32_t y) {
+  // A vanished piece leaves two pictures: one fading where it lay ("Z...") and a lighter one
+  // that rises as it fades ("ZZ...").
+  TFadingPicture fading;
+  fading.Name = name;
+  fading.Picture = picture;
+  fading.X = x;
+  fading.Y = y;
+  fading.Start = static_cast<int32_t>(game_.FrameTick);
+  const bool rising = name.rfind("ZZ", 0) == 0;
+  fading.LifeMs = rising ? kRisingFadeMs : kFadeMs;
+  fading.RiseBy = rising ? kFadeRise : 0;
+  game_.Frame.FadingPictures.push_back(std::move(fading));
 }
 
 void TScreenHost::DrawOnBackground(const std::string& picture, int32_t x, int32_t y) {
@@ -149,6 +162,10 @@ void TScreenHost::LoadPicture(const std::string& name) {
     game_.Surfaces.LoadPNGFromFolder(*game_.Archive, name, "", name);
   else
     game_.Surfaces.LoadJPEGFromFolder(*game_.Archive, name, name);
+}
+
+void TScreenHost::UnloadPicture(const std::string& name) {
+  if (!name.empty()) game_.Surfaces.DeleteSurface(name);
 }
 
 void TScreenHost::SavePlayer(const TPlayer& player, uint8_t gameState) {

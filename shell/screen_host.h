@@ -48,6 +48,7 @@ public:
   // ---- TCampaignHost --------------------------------------------------------------------
   bool ReadGameFile(const std::string& name, std::string& text) override;
   void LoadPicture(const std::string& name) override;
+  void UnloadPicture(const std::string& name) override;
   void SavePlayer(const TPlayer& player, uint8_t gameState) override;
   bool LoadPlayer(TPlayer& player) override;
   void SetRezim(int32_t rezim) override;

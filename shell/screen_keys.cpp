@@ -113,9 +113,7 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
 
   // Gold in the shop, for testing the amulets.
   if (debug && state == kStateShop && (key == kKeyF9 || key == kKeyF8)) {
-    TPlayer& player = game.Game.Player;
-    player.Money = key == kKeyF9 ? player.Money + kDebugGold : std::max(player.Money - kDebugGold, 0);
-    // The shop shows the new gold when it draws its next frame.
+    ChangeShopGold(flow.Campaign(), flow.Shop, key == kKeyF9 ? +1 : -1);
     FillRedrawRect(game, {0, 0, kScreenWidth - 1, kScreenHeight - 1});
     return;
   }

@@ -46,6 +46,7 @@ void TScreenFlow::RegisterHandlers() {
   RegisterDialogHandlers(*this);
   RegisterInstructionsHandlers(*this);
   RegisterBetweenLevelsHandlers(*this);
+  RegisterShopHandlers(*this);
 }
 
 void TScreenFlow::LoadCampaigns() {
@@ -203,6 +204,7 @@ void TScreenFlow::StartNewGameAfterInstructions() {
 }
 
 void TScreenFlow::ClearPlayEffects() {
+  Game.Frame.FadingPictures.clear();
   TEffectsManager* effects = Game.Frame.Effects.get();
   if (effects == nullptr) return;
   for (const char* name : kPlayEffects) effects->DeleteAllScreenEffectByName(effects->Main, name);
@@ -266,6 +268,9 @@ void TScreenFlow::TickGameState() {
         Guard("GameTick", [this] { GameTick(Session, Now()); });
         RefreshPlayLabels();
       }
+      break;
+    case kStateShop:
+      TickShop(*this);
       break;
     default:
       break;

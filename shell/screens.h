@@ -5,7 +5,7 @@
 // handlers are entered in the interface engine's table under their published names
 // ("WTitle_BPlay_MouseUp", ...); each screen's handlers live in a file of their own
 // (screen_title.cpp, screen_game_menu.cpp, screen_dialogs.cpp, screen_instructions.cpp,
-// screen_between_levels.cpp); the routing of input by game state is screen_routing.cpp and
+// screen_between_levels.cpp, screen_shop.cpp); the routing of input by game state is screen_routing.cpp and
 // the keyboard screen_keys.cpp.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "game/level_model.h"
 #include "game/play/play_session.h"
 #include "game/progression/progression.h"
+#include "game/progression/shop.h"
 #include "platform/input_event.h"
 #include "shell/screen_host.h"
 
@@ -122,6 +123,7 @@ public:
   TScreenHost Host;
   TPlaySession Session;
   TCampaignState CampaignState;
+  TShopState Shop;
 
   TInstructionsFrom InstructionsFrom = TInstructionsFrom::Title;
   bool LevelSaved = false;  // "WGame_BSave" saved the level in progress
@@ -144,6 +146,9 @@ void RegisterGameMenuHandlers(TScreenFlow& flow);
 void RegisterDialogHandlers(TScreenFlow& flow);
 void RegisterInstructionsHandlers(TScreenFlow& flow);
 void RegisterBetweenLevelsHandlers(TScreenFlow& flow);
+void RegisterShopHandlers(TScreenFlow& flow);
+// The shop's work in a frame: a bought amulet that has arrived in the player's row.
+void TickShop(TScreenFlow& flow);
 
 // The keyboard (screen_keys.cpp): FormKeyDown after the shift state is recorded, and the
 // surface report of the debug keys.

@@ -72,6 +72,40 @@ std::string TrayPieces(TKelGameEngine& g, TArgs) {
   return s == nullptr ? "(no level)" : std::to_string(s->Play.TStack.size());
 }
 
+// The pictures of the surface store in bytes, without the level previews and the map's tiles:
+// those are the mosaic that grows with the campaign by design; everything else must stay
+// flat from level to level.
+std::string SurfaceBytes(TKelGameEngine& g, TArgs) {
+  int64_t bytes = 0;
+  for (const TSurface& s : g.Surfaces.Surfaces) {
+    if (s.Name.rfind("preview", 0) == 0 || s.Name.rfind("MapTile", 0) == 0) continue;
+    bytes += static_cast<int64_t>(s.Width) * s.Height * 4;
+  }
+  return std::to_string(bytes);
+}
+
+std::string Amulets(TKelGameEngine& g, TArgs) {
+  std::string names;
+  for (const std::string& a : g.Game.Player.ActiveAmulets) names += (names.empty() ? "" : ",") + a;
+  return names.empty() ? "none" : names;
+}
+
+// What the owned amulets give the rules of the level in play: the Economy percents of score
+// and gold, and what the level's start derived from the others (the bin's Earth, the gem
+// chances, the Water4 shadow pieces).
+std::string AmuletPowers(TKelGameEngine& g, TArgs) {
+  const TGame& game = g.Game;
+  int32_t score = 0, gold = 0;
+  for (const char* name : {"Economy1", "Economy2"})
+    if (const TAmulet* a = OwnedAmulet(game, name)) score += a->Power;
+  for (const char* name : {"Economy3", "Economy4"})
+    if (const TAmulet* a = OwnedAmulet(game, name)) gold += a->Power;
+  const TPlayer& p = game.Player;
+  return "score+" + std::to_string(score) + "% gold+" + std::to_string(gold) + "% earth " + std::to_string(p.Earth) +
+         " gems+" + std::to_string(p.BonusChance) + "% big " + std::to_string(p.BigBonusChance) + "% shadows " +
+         std::to_string(p.ElementPower);
+}
+
 const std::array kProbes{
     TScriptProbe{"state", 0, "the game state (0 title, 1 playing, ...)",
                  [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.GameState); }},
@@ -114,6 +148,9 @@ const std::array kProbes{
     TScriptProbe{"board-pieces", 0, "pieces lying on the board", PiecesOnBoard},
     TScriptProbe{"tray-pieces", 0, "pieces on the tray", TrayPieces},
     TScriptProbe{"log", 1, "TEXT: yes when a line of Zorvane.log holds the text", LogHas},
+    TScriptProbe{"surface-bytes", 0, "bytes of the surface store without level previews and map tiles", SurfaceBytes},
+    TScriptProbe{"amulets", 0, "the player's amulets of the mode, by comma, or none", Amulets},
+    TScriptProbe{"amulet-powers", 0, "what the owned amulets give the rules", AmuletPowers},
 };
 
 }  // namespace

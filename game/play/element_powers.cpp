@@ -6,7 +6,9 @@
 #include "game/board_transform.h"
 #include "game/play/fit_test.h"
 #include "game/play/free_regions.h"
+#include "game/play/bonus_payout.h"
 #include "game/play/placing.h"
+#include "game/play/shadow_fishka.h"
 
 namespace zv {
 
@@ -17,6 +19,8 @@ constexpr int32_t kBoardTop = 92;
 constexpr int32_t kScreenBottom = 600;
 constexpr int32_t kRainDropHeight = 300;  // a rain piece starts this far above its region
 constexpr int32_t kGemDelayRange = 300;
+constexpr int32_t kShadowRainMaxFrags = 4;
+constexpr int32_t kShadowRainDelayRange = 2500;
 
 int32_t AmuletPower(const TPlaySession& s, const char* name) {
   const TAmulet* a = OwnedAmulet(s.Game, name);
@@ -60,8 +64,32 @@ bool RegionVisible(const TPlaySession& s, const TLocation& l) {
   });
 }
 
-// A new piece of a type of `size` frags that fits the region falls onto it; its frags are
-// taken at once. False when no type of that size fits.
+// A piece falls onto a region from `from` (screen pixels) over the rain's fall time; its
+// frags are taken at once.
+void FallOntoRegion(TPlaySession& s, int32_t index, const TIntegers& placement, TPoint from) {
+  TFishka& f = s.Play.Fishkas[static_cast<size_t>(index)];
+  const TFishkaType& type = s.Geometry.FishkaTypes[static_cast<size_t>(f.FishkaType)];
+  const TBoardPlacement at{s.Level.DeltaX, s.Level.DeltaY, s.Level.CurrentY};
+  const TPoint target = BoardToScreen(PlacedFishkaCorner(s.Geometry, type, placement), at);
+  f.State = kFishkaMoving;
+  f.ArriveAction = kArriveOnBoard;
+  f.X = from.X;
+  f.Y = from.Y;
+  f.PosX = f.X;
+  f.PosY = f.Y;
+  f.TargetX = target.X;
+  f.TargetY = target.Y;
+  f.MoveEnd = s.Play.Now + kRainFallTime;
+  f.Scored = 1;
+  SizeFishkaToPicture(s, f);
+  for (int32_t frag : placement) {
+    const int32_t i = LevelFragIndex(s.Level, frag);
+    if (i >= 0 && static_cast<size_t>(i) < s.Level.FragOwner.size()) s.Level.FragOwner[i] = index;
+  }
+}
+
+// A new piece of a type of `size` frags that fits the region falls onto it from above. False
+// when no type of that size fits.
 bool RainOnRegion(TPlaySession& s, const TLocation& l, int32_t size) {
   const TFishkaTypes& types = s.Geometry.FishkaTypes;
   if (types.empty()) return false;
@@ -76,25 +104,74 @@ bool RainOnRegion(TPlaySession& s, const TLocation& l, int32_t size) {
     const int32_t index = static_cast<int32_t>(s.Play.Fishkas.size());
     TFishka f;
     f.FishkaType = t;
-    f.State = kFishkaMoving;
-    f.ArriveAction = kArriveOnBoard;
-    f.X = target.X;
-    f.Y = target.Y - kRainDropHeight;
-    f.PosX = f.X;
-    f.PosY = f.Y;
-    f.TargetX = target.X;
-    f.TargetY = target.Y;
-    f.MoveEnd = s.Play.Now + kRainFallTime;
-    f.Scored = 1;
-    SizeFishkaToPicture(s, f);
     s.Play.Fishkas.push_back(f);
-    for (int32_t frag : placement) {
-      const int32_t i = LevelFragIndex(s.Level, frag);
-      if (i >= 0 && static_cast<size_t>(i) < s.Level.FragOwner.size()) s.Level.FragOwner[i] = index;
-    }
+    FallOntoRegion(s, index, placement, {target.X, target.Y - kRainDropHeight});
     return true;
   }
   return false;
+}
+
+// Water3, the rain from the tray: a tray piece of `size` frags, turned until it fits the
+// region, leaves the tray and falls onto it; a gem it carries pays as it goes. False when no
+// tray piece of that size fits in any of its turns.
+bool RainFromTray(TPlaySession& s, const TLocation& l, int32_t size) {
+  const TFishkaTypes& types = s.Geometry.FishkaTypes;
+  const TIntegers pieces = TrayPieces(s, [&](const TFishka& f) {
+    const TFishkaType* t = FishkaTypeAt(s, f.FishkaType);
+    return t && t->FragsCount == size && !f.Burning && !f.Shadow && f.X < kOffScreenX;
+  });
+  for (int32_t index : pieces) {
+    int32_t type = s.Play.Fishkas[static_cast<size_t>(index)].FishkaType;
+    for (size_t turn = 0; turn < types.size() && type >= 0; ++turn) {
+      TIntegers placement;
+      if (CanPutFishkaOnLocation(s, l.Frags, type, IsStackerPlay(s), placement)) {
+        const int32_t at = IndexOfInteger(s.Play.TStack, index);
+        if (at >= 0) DeleteIntegerAt(at, s.Play.TStack);
+        TFishka& f = s.Play.Fishkas[static_cast<size_t>(index)];
+        if (f.BonusGem != kNoBonusGem) {
+          PayBonusGem(s, index);
+          f.BonusGem = kNoBonusGem;
+        }
+        f.FishkaType = type;
+        f.ElementEffects = {};
+        FallOntoRegion(s, index, placement, {f.X, f.Y});
+        return true;
+      }
+      type = NextRotation(types, type);
+      if (type == s.Play.Fishkas[static_cast<size_t>(index)].FishkaType) break;
+    }
+  }
+  return false;
+}
+
+// Water4: a new piece of at most four frags (the larger ones rarely find room beside the
+// level), drawn by the level's weights; -1 when the draws find none.
+int32_t ShadowRainType(TPlaySession& s) {
+  const TFishkaTypes& types = s.Geometry.FishkaTypes;
+  const TIntegers& weights = s.Level.CurrentWeights.empty() ? s.Level.FishkaWeights : s.Level.CurrentWeights;
+  constexpr int kDraws = 100;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    int32_t t = weights.empty() ? -1 : RandomWeightedIndex(weights, s.Random);
+    if (t < 0 && !types.empty()) t = s.Random.NextInt(static_cast<int32_t>(types.size()));
+    if (t >= 0 && static_cast<size_t>(t) < types.size() && types[t].FragsCount <= kShadowRainMaxFrags) return t;
+  }
+  return -1;
+}
+
+// Water4 in Classic: up to ElementPower shadow pieces find a place beside the level and add
+// their triangles there after a random delay.
+void ShadowRain(TPlaySession& s) {
+  for (int32_t k = 0; k < s.Game.Player.ElementPower; ++k) {
+    const int32_t type = ShadowRainType(s);
+    TIntegers placement;
+    if (type < 0 || !FindShadowPlaceBesideLevel(s, type, placement)) continue;
+    // Two shadows must not claim the same triangles.
+    bool taken = false;
+    for (const TPendingShadow& p : s.Extra.PendingShadows)
+      for (int32_t f : placement) taken = taken || ContainsInteger(f, p.Placement);
+    if (taken) continue;
+    s.Extra.PendingShadows.push_back({placement, s.Play.Now + s.Random.NextInt(kShadowRainDelayRange)});
+  }
 }
 
 }  // namespace
@@ -187,14 +264,16 @@ bool UseWater(TPlaySession& s) {
                   (OwnedAmulet(s.Game, "Water4") ? 3 : 0);
   const std::string rain = "efRain" + std::to_string(s.Random.NextInt(3) + 1) + ".xml";
   s.Host.StartEffect({rain, rain, kTrayCentre.X, 300, "", 0});
-  if (OwnedAmulet(s.Game, "Water3")) s.Host.PlaySound("Rain");
+  const bool fromTray = OwnedAmulet(s.Game, "Water3") != nullptr;
+  if (fromTray) s.Host.PlaySound("Rain");
+  if (OwnedAmulet(s.Game, "Water4") && !IsStackerPlay(s)) ShadowRain(s);
   bool rained = false;
   for (const int32_t size : {2, 4}) {
     const TLocations regions = s.Game.Locations;
     for (const TLocation& l : regions) {
       if (count <= 0) break;
       if (l.Count != size || !RegionVisible(s, l)) continue;
-      if (RainOnRegion(s, l, size)) {
+      if ((fromTray && RainFromTray(s, l, size)) || RainOnRegion(s, l, size)) {
         --count;
         rained = true;
       }

@@ -170,6 +170,7 @@ void BeginPlay(TPlaySession& s, int32_t now) {
   s.Extra.ZoneOwners.assign(level.Zons.size(), {});
   s.Extra.TakenType = -1;
   s.Extra.HintPlacement.clear();
+  s.Extra.PendingShadows.clear();
   s.Host.WidgetRect("WGame_BSave", s.Extra.SaveButton);
   s.Host.WidgetRect("WGame_BAdd", s.Extra.AddButton);
   if (level.FragOwner.size() != level.Frags.size()) level.FragOwner.assign(level.Frags.size(), -1);
@@ -237,6 +238,7 @@ void GameTick(TPlaySession& s, int32_t now) {
     ConveyorTick(s, now);
     NewPiecesAndZones(s, now);
     DeferredEvents(s, now);
+    if (!s.Extra.PendingShadows.empty()) ArrivePendingShadows(s, now);
   }
   if (s.Game.LevelMode == kModeStacker || s.Game.LevelMode == kModeBonusLevel)
     TickFallingZon(s, now);

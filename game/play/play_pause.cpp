@@ -36,6 +36,7 @@ void ShiftPlayTimes(TPlaySession& s, int32_t pausedMs) {
   ShiftSet(extra.LastExtraAt, by);
   ShiftSet(extra.Drop.ClosedAt, by);
   ShiftSet(extra.Drop.OffShowAt, by);
+  for (TPendingShadow& shadow : extra.PendingShadows) ShiftSet(shadow.At, by);
 
   TGame& game = s.Game;
   ShiftSet(game.BoostUntil, by);

@@ -55,6 +55,12 @@ struct TDropSectionState {
 };
 
 // Working values of play beside the model records.
+// Water4: new triangles that a shadow piece will add beside the level when At passes.
+struct TPendingShadow {
+  TIntegers Placement;
+  int32_t At = 0;
+};
+
 struct TPlayExtras {
   TPoint Mouse{400, 300};  // screen position of the mouse
   int32_t Rezim = 1;       // the option `Rezim`: mode of the current campaign
@@ -70,6 +76,7 @@ struct TPlayExtras {
   TDropSectionState Drop;
   // Bonus level: for each zone, the piece covering each entry of its BoardFrags, or -1.
   std::vector<TIntegers> ZoneOwners;
+  std::vector<TPendingShadow> PendingShadows;
   TRect SaveButton{-1, -1, -2, -2};  // rectangles of "WGame_BSave" and "WGame_BAdd"
   TRect AddButton{-1, -1, -2, -2};
 };

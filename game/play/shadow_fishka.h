@@ -25,4 +25,17 @@ TFitResult ShadowFits(TPlaySession& s, const TFishka& piece);
 // is removed. False when it does not fit.
 bool PutShadowOnLevel(TPlaySession& s);
 
+// The frags of a shadow piece join the level as a new empty zone, with its sound, gold and
+// sparkles; the free regions, the frags beside the level and the screen follow.
+void AddShadowZone(TPlaySession& s, const TIntegers& placement);
+
+// Where a piece of the type could lie beside the level as a shadow piece: up to 10 random
+// frags beside the level are tried, each with every frag of the type on it. False when none
+// of the tries fits.
+bool FindShadowPlaceBesideLevel(TPlaySession& s, int32_t type, TIntegers& placement);
+
+// Water4: pending shadow pieces whose time has come add their triangles (those whose frags
+// were taken meanwhile are dropped).
+void ArrivePendingShadows(TPlaySession& s, int32_t now);
+
 }  // namespace zv

@@ -17,6 +17,11 @@ namespace zv {
 // are cut. Returns the number of zones completed now.
 int32_t VanishCompletedZones(TPlaySession& s);
 
+// The parts of a vanishing zone's animation: three copies of its outline that turn by
+// different angles (one way, the other way, further) while they widen and fade.
+std::vector<TZonPart> VanishingParts(const TZon& z);
+inline constexpr int32_t kVanishingPartMs = 700;  // how long one part is drawn
+
 // Gravity: zones that are not complete fall one row while nothing blocks them, pass after
 // pass, until none moves (at most 90 passes). Pieces then lying across zones that fall
 // differently are cut.

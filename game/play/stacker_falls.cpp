@@ -114,7 +114,42 @@ void CutPiecesAcrossFalls(TPlaySession& s) {
   }
 }
 
+// The creature sits on the tower: once the zones under it have vanished or fallen it falls
+// onto what is left in the columns it covers (the board's floor when nothing is).
+void LowerCreature(TPlaySession& s, int32_t base, int32_t& startedFalls) {
+  TLevel& level = s.Level;
+  for (TZon& z : level.Zons) {
+    if (!z.IsCreature) continue;
+    const TCreatureRect& r = level.CreatureRect;
+    const int32_t height = r.Bottom - r.Top, width = r.Right - r.Left;
+    if (height <= 0 || width <= 0) continue;
+    const double left = z.X, right = z.X + width;
+    int32_t top = kBoardRows * kCellSize;  // the floor
+    for (int32_t f : level.Frags) {
+      if (!IsBoardFrag(f)) continue;
+      const TPoint cell = FragCellCorner(f);
+      if (cell.X + kCellSize <= left || cell.X >= right) continue;
+      top = std::min(top, cell.Y);
+    }
+    const double target = top - height;
+    const double resting = z.State == kZonResting ? z.Y : z.FallY;
+    if (target <= resting + 0.5) continue;
+    if (z.State == kZonResting) z.FallFromY = z.Y;
+    if (z.State != kZonFalling) z.State = kZonWaitingToFall;
+    z.FallY = target;
+    z.FallAccel = kZonFallAccel;
+    if (z.FallStart < 0 && z.State == kZonWaitingToFall) z.FallStart = kFallStagger * (++startedFalls) + base;
+  }
+}
+
 }  // namespace
+
+std::vector<TZonPart> VanishingParts(const TZon& z) {
+  const int32_t frag = z.Frags.empty() ? 0 : z.Frags.front();
+  std::vector<TZonPart> parts;
+  for (int32_t angle : {20, -30, 45}) parts.push_back({frag, 0, 0, 0, angle});
+  return parts;
+}
 
 bool BottomFragBlocked(const std::vector<int32_t>& zoneAt, int32_t frag, int32_t zone) {
   const int32_t below = FragOneRowDown(frag);
@@ -145,6 +180,7 @@ int32_t VanishCompletedZones(TPlaySession& s) {
     const int32_t zonNumber = at >= 0 ? level.FragZones[at] : zone;
     if (TZon* z = ZonOf(s, zonNumber)) {
       z->State = kZonGone;
+      if (z->Parts.empty()) z->Parts = VanishingParts(*z);
       for (size_t p = 0; p < z->Parts.size(); ++p)
         z->Parts[p].StartAt = base + 400 * completedNow + 200 * static_cast<int32_t>(p) - 800;
     }
@@ -208,6 +244,7 @@ void ApplyGravity(TPlaySession& s) {
     if (!moved) break;
     anyFell = true;
   }
+  LowerCreature(s, base, startedFalls);
   if (!anyFell) return;
   CutPiecesAcrossFalls(s);
   s.Host.RedrawAll();

@@ -188,6 +188,8 @@ bool TakeFishka(TPlaySession& s, int32_t index) {
     CanPutFishkaOnLocation(s, s.Game.Locations[0].Frags, f->FishkaType, false,
                            s.Extra.HintPlacement);
   RefreshHeldFit(s);
+  // A shadow piece shows the grid of where it may go, which the play background draws.
+  if (f->Shadow) s.Host.RedrawAll();
   return true;
 }
 

@@ -199,6 +199,7 @@ TCampaignScreen StartBonusLevel(TProgression& p, int32_t now) {
 
 TCampaignScreen ReturnToTitle(TProgression& p) {
   TGame& game = p.Session.Game;
+  UnloadLevelPictures(p);
   ClearLevel(p.Session.Level, p.Session.Play);
   p.State.BonusLevelNext = false;
   game.GameState = kStateTitle;

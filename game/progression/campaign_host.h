@@ -20,6 +20,9 @@ public:
   virtual bool ReadGameFile(const std::string& name, std::string& text) = 0;
   // A picture into the surface store unless it is there already.
   virtual void LoadPicture(const std::string& name) = 0;
+  // Frees a picture of the surface store (a level's background or creature once the level is
+  // left); nothing when it is not there.
+  virtual void UnloadPicture(const std::string& name) = 0;
 
   // The player record: keeps the current player as it is now (gameState: the state the
   // save is made in; 1 while a level is saved in progress), and gives it back.

@@ -80,6 +80,8 @@ void LoadEpisodes(TProgression& p) {
 
 bool LoadCampaignLevel(TProgression& p, const std::string& file, uint8_t mode) {
   TPlaySession& s = p.Session;
+  // The level loaded before (a retry loads the same pictures again) gives its pictures back.
+  UnloadLevelPictures(p);
   ClearLevel(s.Level, s.Play);
   const std::string name = LevelFileName(file);
   std::string text;
@@ -103,6 +105,7 @@ bool LoadCampaignLevel(TProgression& p, const std::string& file, uint8_t mode) {
     return false;
   }
   if (!s.Level.PictureName.empty()) p.Host.LoadPicture(s.Level.PictureName);
+  if (!s.Level.Creature.empty()) p.Host.LoadPicture(s.Level.Creature);
   p.State.PlayingFile = name;
   return true;
 }

@@ -35,6 +35,12 @@ void LoadCampaignPlayer(TProgression& p) {
   ClampProgress(p.Session.Game);
 }
 
+void UnloadLevelPictures(TProgression& p) {
+  TLevel& level = p.Session.Level;
+  if (!level.PictureName.empty()) p.Host.UnloadPicture(level.PictureName);
+  if (!level.Creature.empty()) p.Host.UnloadPicture(level.Creature);
+}
+
 void LeaveLevel(TProgression& p) {
   for (const char* effect : {"efRain1.xml", "efRain2.xml", "efRain3.xml", "Fog", "Air1", "Air2",
                              "Air3", "efDrop", "efDropShadow", "SparkleFishka", "efCircle",
@@ -43,6 +49,7 @@ void LeaveLevel(TProgression& p) {
     p.Session.Host.EndEffect(effect);
   for (size_t i = 0; i < p.Session.Play.Fishkas.size(); ++i)
     p.Session.Host.EndEffect("SparkleFishka" + std::to_string(i));
+  UnloadLevelPictures(p);
   ClearLevel(p.Session.Level, p.Session.Play);
   p.Session.Game.Locations.clear();
   p.Session.Host.RedrawAll();

@@ -24,8 +24,11 @@ void SetCampaignRezim(TProgression& p, int32_t rezim);
 // Reads the player back for the campaign's mode and keeps its progress inside the campaign.
 void LoadCampaignPlayer(TProgression& p);
 
-// Leaving a level: the play effects end and the pieces and the level are cleared.
+// Leaving a level: the play effects end, the level's pictures are freed and the pieces and
+// the level are cleared.
 void LeaveLevel(TProgression& p);
+// The level's own pictures (its background and its creature) leave the surface store.
+void UnloadLevelPictures(TProgression& p);
 
 // Score and gold go back to their values at the level's start.
 void RestorePrevScore(TProgression& p);

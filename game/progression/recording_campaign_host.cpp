@@ -24,6 +24,7 @@ bool TRecordingCampaignHost::ReadGameFile(const std::string& name, std::string& 
 }
 
 void TRecordingCampaignHost::LoadPicture(const std::string& name) { Pictures.push_back(name); }
+void TRecordingCampaignHost::UnloadPicture(const std::string& name) { UnloadedPictures.push_back(name); }
 
 void TRecordingCampaignHost::SavePlayer(const TPlayer& player, uint8_t gameState) {
   Stored = player;

@@ -26,6 +26,7 @@ public:
   std::vector<uint8_t> SaveStates;  // the game state of every save
   int32_t Rezim = 1;
   std::vector<std::string> Pictures;
+  std::vector<std::string> UnloadedPictures;
   std::vector<std::string> FilesRead;  // every name asked for, found or not
   std::vector<std::string> Music;
   int32_t FormsClosed = 0;
@@ -34,6 +35,7 @@ public:
 
   bool ReadGameFile(const std::string& name, std::string& text) override;
   void LoadPicture(const std::string& name) override;
+  void UnloadPicture(const std::string& name) override;
   void SavePlayer(const TPlayer& player, uint8_t gameState) override;
   bool LoadPlayer(TPlayer& player) override;
   void SetRezim(int32_t rezim) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board_transform.h"
+#include "game/play/stacker.h"
 #include "game/play/tray.h"
 #include "shell/board_layers.h"
 #include "tests/frame/frame_world.h"
@@ -243,6 +244,133 @@ TEST_F(BoardLayersTest, GhostLiesOnTheFragsThePieceWouldCover) {
   DrawHeldGhost(ctx, kFrameSurface);
   const TPoint c = BoardToScreen(FragCentre(placement[0]), at);
   EXPECT_FALSE(Changed(c.X, c.Y));
+}
+
+TEST(ZoneOutline, OnlyTheSidesNoOtherFragOfTheZoneShares) {
+  const TGeometry& g = FrameGeometry();
+  struct Case {
+    std::vector<int32_t> Frags;
+    size_t Edges;
+  };
+  const Case cases[] = {
+      {{0}, 3u},              // a triangle: its three sides
+      {{0, 1, 2, 3}, 4u},     // a whole cell: its square
+      {{0, 1}, 4u},           // two triangles sharing a side
+      {{0, 1, 2, 3, 4, 5, 6, 7}, 6u},  // two cells side by side: a 70 x 35 rectangle in 6 sides
+  };
+  for (const Case& c : cases) {
+    TZon z;
+    z.Frags = c.Frags;
+    z.FragsCount = static_cast<int32_t>(c.Frags.size());
+    EXPECT_EQ(ZoneOutlineEdges(g, z).size(), c.Edges) << c.Frags.size() << " frags";
+  }
+}
+
+TEST(FadingPictures, FadeOverTheirLife) {
+  TFadingPicture p;
+  p.Start = 1000;
+  p.LifeMs = 1000;
+  EXPECT_EQ(FadingPictureAlpha(p, 900), 255);
+  EXPECT_EQ(FadingPictureAlpha(p, 1500), 128);
+  EXPECT_EQ(FadingPictureAlpha(p, 2000), 0);
+  p.LifeMs = 0;
+  EXPECT_EQ(FadingPictureAlpha(p, 1001), 0);
+}
+
+TEST_F(BoardLayersTest, PiecesOnFallingZonesAreDrawnAndCut) {
+  TPlaySession& s = w.Harness.Session;
+  const int32_t piece = w.Harness.LayWholeCellPiece(FishkaTypeByName(FrameGeometry().FishkaTypes, "Sqr1"), 3, 4);
+  ASSERT_GE(piece, 0);
+  TFishka& f = s.Play.Fishkas[static_cast<size_t>(piece)];
+  const TBoardPlacement at{s.Level.DeltaX, s.Level.DeltaY, s.Level.CurrentY};
+  const TPoint p = BoardToScreen({f.X, f.Y}, at);
+  const auto draw = [&] {
+    w.Surfaces.DrawSurface(kBackgroundSurface, kFrameSurface, 0, 0);
+    TFrameContext ctx = w.Context();
+    DrawPiecesOnFallingZones(ctx, kFrameSurface);
+  };
+  draw();  // lying on the board: the background has it, this layer draws nothing
+  EXPECT_FALSE(Changed(p.X + 17, p.Y + 17));
+  for (uint8_t state : {kFishkaFallingWithZon, kFishkaOnFallingBonusZon, kFishkaCarriedAway}) {
+    f.State = state;
+    f.Y += 200;  // it has fallen with its zone
+    draw();
+    EXPECT_TRUE(Changed(p.X + 17, p.Y + 200 + 17)) << int(state);
+    EXPECT_EQ(w.State.Grid.Cell((p.X + 17) / 20, (p.Y + 217) / 20), kCellMarked);
+    f.Y -= 200;
+  }
+  f.State = kFishkaFallingWithZon;
+  f.Y = -s.Level.CurrentY - 99 + 80;  // its top at y = 80, above the board's edge
+  draw();
+  for (int y = 75; y < 92; ++y) EXPECT_FALSE(Changed(p.X + 17, y)) << y;
+  EXPECT_TRUE(Changed(p.X + 17, 100));
+}
+
+TEST_F(BoardLayersTest, GemsAndFlamesAreDrawnOnTrayPieces) {
+  w.Harness.Play.TStack.resize(1);
+  TFishka& f = Piece();
+  f.PosX = 300;
+  f.X = 300;
+  const TPoint centre{300 + f.Width / 2, f.Y + f.Height / 2};
+  DrawTrayOnly();
+  const TPixelColor plain = w.Composed(centre.X, centre.Y);
+  f.BonusGem = kBonusGem;
+  DrawTrayOnly();
+  EXPECT_NE(w.Composed(centre.X, centre.Y).Color, plain.Color);
+  f.BonusGem = kNoBonusGem;
+  // Flames rise from the piece's middle: its upper part is lit.
+  DrawTrayOnly();
+  int before = 0, after = 0;
+  for (int x = 300; x < 300 + f.Width; ++x) before += w.Composed(x, f.Y + f.Height / 4).Red;
+  f.Burning = 1;
+  f.BurnAt = w.Harness.Now() + 20000;
+  DrawTrayOnly();
+  for (int x = 300; x < 300 + f.Width; ++x) after += w.Composed(x, f.Y + f.Height / 4).Red;
+  EXPECT_GT(after, before);
+}
+
+TEST_F(BoardLayersTest, ZonesOutlinedWhileTheyFallAndVanishInParts) {
+  TPlaySession& s = w.Harness.Session;
+  TZon z;
+  z.State = kZonFalling;
+  z.FragImage = 2;
+  z.Frags = {0, 1, 2, 3};
+  z.FragsCount = 4;
+  z.X = 140;
+  z.Y = 140;
+  s.Level.Zons = {z};
+  const int32_t left = 85 + 6 + 140, top = 92 + 7 + s.Level.CurrentY + 140;
+  const auto draw = [&](auto layer) {
+    w.Surfaces.DrawSurface(kBackgroundSurface, kFrameSurface, 0, 0);
+    TFrameContext ctx = w.Context();
+    layer(ctx, kFrameSurface);
+  };
+  draw(DrawZoneOutlines);
+  EXPECT_TRUE(Changed(left + 17, top));  // the top side of the cell
+  EXPECT_FALSE(Changed(left + 17, top + 17));  // not inside it
+  s.Level.Zons[0].State = kZonResting;
+  draw(DrawZoneOutlines);
+  EXPECT_FALSE(Changed(left + 17, top));
+  // Vanishing: nothing before the parts start, the outline turning and widening while a part
+  // runs, nothing after the last one.
+  s.Level.Zons[0].State = kZonGone;
+  s.Level.Zons[0].Parts = VanishingParts(s.Level.Zons[0]);
+  ASSERT_EQ(s.Level.Zons[0].Parts.size(), 3u);
+  for (size_t p = 0; p < 3; ++p) s.Level.Zons[0].Parts[p].StartAt = w.Harness.Now() + 100 + 200 * int32_t(p);
+  const auto changedAround = [&] {
+    int n = 0;
+    for (int y = top - 20; y < top + 55; ++y)
+      for (int x = left - 20; x < left + 55; ++x) n += Changed(x, y);
+    return n;
+  };
+  draw(DrawZoneVanishing);
+  EXPECT_EQ(changedAround(), 0);
+  w.Harness.Play.Now += 300;
+  draw(DrawZoneVanishing);
+  EXPECT_GT(changedAround(), 100);
+  w.Harness.Play.Now += 2000;
+  draw(DrawZoneVanishing);
+  EXPECT_EQ(changedAround(), 0);
 }
 
 }  // namespace

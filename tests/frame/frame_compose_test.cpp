@@ -13,7 +13,9 @@
 #include "game/play/tray.h"
 #include "game/play/play_bot.h"
 #include "game/play/placing.h"
+#include "game/play/bonus_level.h"
 #include "tests/frame/frame_world.h"
+#include "tests/game/play/play_fixtures.h"
 
 namespace zv::test {
 namespace {
@@ -298,6 +300,32 @@ TEST_F(FrameComposeTest, TheHeldPieceIsDrawnOverTheInterface) {
   w.Shot("held_over_plaque");
 }
 
+// A shadow piece taken from the tray with the mouse (not only with the keys) has the play
+// background built again, with the grid of the places beside the level where it may go.
+TEST_F(FrameComposeTest, AShadowPieceTakenWithTheMouseShowsTheGridOfItsPlaces) {
+  ASSERT_TRUE(w.Start("levels/classic_two_columns.xml"));
+  w.Harness.Advance(5000, 40);
+  ASSERT_GE(w.Harness.TraySize(), 1u);
+  TFishka& f = *w.Harness.TrayPiece(0);
+  f.Shadow = 1;
+  SizeFishkaToPicture(w.Harness.Session, f);
+  w.Frame();
+  const TSurface before = *w.Surfaces.FindSurface(kBackgroundSurface);
+  w.Harness.MouseTo({f.X + f.Width / 2, f.Y + f.Height / 2});
+  w.Harness.Click();
+  ASSERT_NE(w.Harness.Held(), nullptr);
+  ASSERT_TRUE(w.Harness.Held()->Shadow);
+  w.Harness.MouseTo({600, 450});
+  w.Frame();
+  const TSurface& after = *w.Surfaces.FindSurface(kBackgroundSurface);
+  int changed = 0;
+  for (int y = 100; y < 590; ++y)
+    for (int x = 90; x < 795; ++x)
+      changed += w.Surfaces.GetPixel(before, x, y).Color != w.Surfaces.GetPixel(after, x, y).Color;
+  EXPECT_GT(changed, 500);
+  w.Shot("shadow_grid_mouse");
+}
+
 TEST_F(FrameComposeTest, StackerFallingZoneIsDrawnWhereItIs) {
   ASSERT_TRUE(w.Start("frame/stacker_falling.xml"));
   TPlaySession& s = w.Harness.Session;
@@ -322,6 +350,50 @@ TEST_F(FrameComposeTest, StackerFallingZoneIsDrawnWhereItIs) {
   }
 }
 
+// In a bonus level a piece put on part of a falling zone rides it down: it is drawn where the
+// zone is now, every frame, with the zone's outline round them.
+TEST_F(FrameComposeTest, APieceRidesTheFallingZoneOfABonusLevel) {
+  TLevel level = MakeLevel({}, {{"Sqr1", 1}}, kLevelBonus);
+  level.TrackSpeed = 0;
+  level.AddFishka = 1000000;
+  level.AddZona = 1000000;
+  level.ZonesSpeed = 30;
+  level.ZonesCount = 3;
+  level.TimerLevel = 90000;
+  level.PictureName = "LevelBack2.jpg";
+  level.ZonesWeights.assign(FrameGeometry().FishkaTypes.size(), 0);
+  level.ZonesWeights[static_cast<size_t>(FishkaTypeByName(FrameGeometry().FishkaTypes, "Sqr1"))] = 1;
+  w.Harness.SetLevel(level);
+  ASSERT_TRUE(w.StartLoaded());
+  TPlaySession& s = w.Harness.Session;
+  const int32_t zone = AddRandomZona(s);
+  ASSERT_GE(zone, 0);
+  TZon& z = s.Level.Zons[static_cast<size_t>(zone)];
+  TIntegers frags = CellFrags(0, 0);  // a zone of two cells side by side
+  for (int32_t f : CellFrags(0, 1)) frags.push_back(f);
+  z.BoardFrags = frags;
+  z.Frags = frags;
+  z.FragsCount = 8;
+  z.Width = 70;
+  z.X = 280;
+  z.Y = 150;
+  s.Extra.ZoneOwners[static_cast<size_t>(zone)].assign(8, -1);
+  AddTrayPiece(w.Harness, "Sqr1", 100);
+  ASSERT_TRUE(w.Harness.TakeTrayPiece(0));
+  ASSERT_TRUE(w.Harness.PutAtCorner({280, 150}));
+  const TFishka& f = s.Play.Fishkas[0];
+  ASSERT_EQ(f.State, kFishkaOnFallingBonusZon);
+  w.Harness.MouseTo({700, 500});
+  for (int i = 0; i < 60; ++i) {  // a second of falling
+    w.Harness.Advance(17, 17);
+    w.Frame();
+  }
+  const TPoint at = BoardToScreen({f.X, f.Y}, {s.Level.DeltaX, s.Level.DeltaY, s.Level.CurrentY});
+  EXPECT_GT(at.Y, 92 + 7 + 150 + 20);  // it has come down with its zone
+  EXPECT_FALSE(Same(w.Screen(at.X + 17, at.Y + 17), w.Background(at.X + 17, at.Y + 17)));
+  w.Shot("bonus_piece_rides_zone");
+}
+
 TEST_F(FrameComposeTest, OtherStatesMarkTheWholeScreen) {
   ASSERT_TRUE(w.Start("levels/classic_two_columns.xml"));
   w.Frame();
@@ -339,7 +411,7 @@ TEST_F(FrameComposeTest, OtherStatesMarkTheWholeScreen) {
 
 TEST_F(FrameComposeTest, AFailureInsideTheFrameIsLoggedAndTheFrameStillPresented) {
   ASSERT_TRUE(w.Start("levels/classic_two_columns.xml"));
-  w.State.Layers.ZoneOutlines = [] { throw std::runtime_error("broken layer"); };
+  w.State.Layers.FirePowerCursor = [](TPoint) { throw std::runtime_error("broken layer"); };
   EXPECT_NO_THROW(w.Frame());
   EXPECT_EQ(w.Log, (std::vector<std::string>{"Error DrawMemorySurface"}));
   EXPECT_GT(w.Display.ShowCount(), 0);

@@ -2,6 +2,7 @@
 // pieces into small free regions; each spends its counter and waits for its effect.
 #include <gtest/gtest.h>
 
+#include "game/play/bonus_payout.h"
 #include "game/play/element_powers.h"
 #include "game/play/game_tick.h"
 #include "tests/game/play/play_fixtures.h"
@@ -147,6 +148,87 @@ TEST(ElementPowers, SpendingAnElementRedrawsThePlayBackground) {
     EXPECT_FALSE(UseElementPower(h->Session, c.Element));
     EXPECT_EQ(h->Host.FullRedraws, after);
   }
+}
+
+// Water3 rains the tray's own pieces: a piece of the region's size leaves the tray, turned
+// until it fits. Without it a new piece falls and the tray keeps its piece.
+TEST(ElementPowers, Water3RainsFromTheTrayTurningThePieceUntilItFits) {
+  for (const bool water3 : {false, true}) {
+    SCOPED_TRACE(water3 ? "with Water3" : "without");
+    TLevel level = MakeLevel({}, {{"Sqr1", 10}});
+    for (int32_t kind : {0, 1}) {  // a free region of two triangles: the top and the right one
+      level.Frags.push_back(FragNumber(3, 3, kind));
+      level.FragZones.push_back(0);
+    }
+    level.FragZonesCopy = level.FragZones;
+    level.FragOwner.assign(level.Frags.size(), -1);
+    auto h = StartedHarness(level);
+    const int32_t piece = AddTrayPiece(*h, "Half3", 200);  // the bottom and the left one
+    if (water3) Own(*h, Amulet("Water3"));
+    h->Game.Player.Water = 1;
+    const size_t before = h->Play.Fishkas.size();
+    ASSERT_TRUE(UseElementPower(h->Session, kElementWater));
+    EXPECT_EQ(h->Host.SoundCount("Rain"), water3 ? 1 : 0);
+    if (water3) {
+      EXPECT_EQ(h->TraySize(), 0u);
+      EXPECT_EQ(h->Play.Fishkas.size(), before);
+      EXPECT_EQ(h->Play.Fishkas[piece].State, kFishkaMoving);
+      EXPECT_EQ(h->Play.Fishkas[piece].FishkaType, TypeNamed("Half1"));
+    } else {
+      EXPECT_EQ(h->TraySize(), 1u);
+      EXPECT_EQ(h->Play.Fishkas.size(), before + 1);
+    }
+    h->Advance(kRainFallTime + 100);
+    EXPECT_TRUE(h->Level.AllZonesComplete);
+  }
+}
+
+// Water4 in Classic sets shadow pieces beside the level: their triangles join it as new
+// empty zones after a delay below 2.5 s. Without it, or in Stacker, the level keeps its frags.
+TEST(ElementPowers, Water4AddsShadowTrianglesBesideTheLevel) {
+  for (const bool water4 : {false, true}) {
+    SCOPED_TRACE(water4 ? "with Water4" : "without");
+    auto h = StartedHarness(MakeLevel({{4, 4, 0}, {4, 5, 0}}, {{"Sqr1", 10}, {"Half1", 10}}));
+    if (water4) {
+      Own(*h, Amulet("Water4", 2));
+      ApplyAmulets(h->Session);
+      EXPECT_EQ(h->Game.Player.ElementPower, 2);
+    }
+    h->Game.Player.Water = 1;
+    const size_t frags = h->Level.Frags.size();
+    ASSERT_TRUE(UseElementPower(h->Session, kElementWater));
+    EXPECT_EQ(h->Level.Frags.size(), frags);  // not yet
+    h->Advance(2600);
+    if (!water4) {
+      EXPECT_EQ(h->Level.Frags.size(), frags);
+      continue;
+    }
+    ASSERT_GT(h->Level.Frags.size(), frags);
+    int32_t shadowZones = 0;
+    for (const TZonStatus& st : h->Level.ZonesStatus) {
+      if (!st.IsShadow) continue;
+      ++shadowZones;
+      for (int32_t f : st.Frags) {
+        EXPECT_LT(FragColumn(f), 20);
+        EXPECT_LE(f, 1288);
+      }
+    }
+    EXPECT_GE(shadowZones, 1);
+    EXPECT_LE(shadowZones, 2);
+    EXPECT_GE(h->Host.SoundCount("PutShadowOnLevel"), 1);
+    EXPECT_FALSE(h->Level.AllZonesComplete);
+  }
+}
+
+TEST(ElementPowers, Water4AddsNothingInStacker) {
+  auto h = StartedHarness(MakeStackerLevel({{{10, 4}, {10, 5}}}, {{"Sqr1", 10}}));
+  Own(*h, Amulet("Water4", 2));
+  ApplyAmulets(h->Session);
+  h->Game.Player.Water = 1;
+  const size_t frags = h->Level.Frags.size();
+  ASSERT_TRUE(UseElementPower(h->Session, kElementWater));
+  h->Advance(2600);
+  EXPECT_EQ(h->Level.Frags.size(), frags);
 }
 
 }  // namespace

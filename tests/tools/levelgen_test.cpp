@@ -115,6 +115,19 @@ TEST(LevelDescription, AStackerShapeStandsOnTheLastRowWithItsZonesAnchoredAndCol
   EXPECT_EQ(read.Frags, s.Level.Frags);
 }
 
+// A Stacker level's creature reaches the level file: the game reads it back with its part
+// and puts it on top of the tower as a zone of its own.
+TEST(LevelDescription, AStackerCreatureIsWrittenAndReadBack) {
+  TLevelSource s = Parse(Description("Stacker", "...BBB\nAAAAAA\n", "creature CreatureOwl.png 0 0 96 80\n"));
+  EXPECT_EQ(s.Level.Creature, "CreatureOwl.png");
+  const TLevel read = ReadBack(s);
+  EXPECT_EQ(read.Creature, "CreatureOwl.png");
+  EXPECT_EQ(read.CreatureRect, (TCreatureRect{0, 0, 96, 80}));
+  ASSERT_EQ(read.Zons.size(), 3u);
+  EXPECT_TRUE(read.Zons.back().IsCreature);
+  EXPECT_LT(read.Zons.back().Y, read.Zons[0].Y);  // above the highest zone
+}
+
 TEST(LevelDescription, ABonusLevelGetsItsFallingZonesSettings) {
   TLevelSource s = Parse(Description("Bonus", "",
                                      "bonus    ZonesSpeed 25 ZonesCount 6 TimerLevel 90 Gold 250 AddZona 3500\n"
@@ -155,6 +168,9 @@ TEST(LevelDescription, BrokenDescriptionsSayWhereAndWhat) {
       {Description("Bonus", "AAA\n", bonus), "a bonus level has no shape"},
       {Description("Classic", "AAA\n", bonus), "\"bonus\" and \"zones\" belong to bonus levels"},
       {Description("Sideways", "AAA\n"), "the type is Classic, Stacker or Bonus"},
+      {Description("Classic", "AAA\n", "creature Owl.png 0 0 20 20\n"), "\"creature\" belongs to Stacker levels"},
+      {Description("Stacker", "AAA\n", "creature Owl.png 0 0 20\n"), "\"creature\" takes a picture and its part"},
+      {Description("Stacker", "AAA\n", "creature Owl.png 10 0 5 20\n"), "creature: a part from"},
       {"title T\ntype Classic\nshape\nAAA\n", "Bad.txt:3: the shape has no \"end\""},
       {"type Classic\npicture a.jpg\n", "the setting \"title\" is missing"},
   };

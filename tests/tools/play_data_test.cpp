@@ -95,6 +95,21 @@ const TShippedLevel* Shipped(const std::string& file) {
   return it == ShippedLevels().end() ? nullptr : &it->second;
 }
 
+// Two Stacker towers carry a creature (its picture is one artgen draws; the headless Stacker
+// run sees it loaded with the level).
+TEST(ShippedLevels, TwoStackerTowersCarryACreature) {
+  int32_t creatures = 0;
+  for (const auto& [file, l] : ShippedLevels()) {
+    if (l.Level.Creature.empty()) continue;
+    SCOPED_TRACE(file);
+    ++creatures;
+    EXPECT_EQ(l.Level.Kind, kLevelStacker);
+    EXPECT_EQ(l.Level.Creature.rfind("Creature", 0), 0u) << l.Level.Creature;
+    EXPECT_GT(l.Level.CreatureRect.Right, l.Level.CreatureRect.Left);
+  }
+  EXPECT_GE(creatures, 2);
+}
+
 TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
   ASSERT_GE(ShippedLevels().size(), 15u);
   for (const auto& [file, l] : ShippedLevels()) {
@@ -117,8 +132,14 @@ TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
       EXPECT_LE(l.Source.ZoneCount, levelgen::kRegionCount);
     }
     if (l.Level.Kind == kLevelStacker) {
-      ASSERT_EQ(l.Level.Zons.size(), static_cast<size_t>(l.Source.ZoneCount));
-      for (size_t z = 0; z < l.Level.Zons.size(); ++z) {
+      // A level with a creature gets the creature's own zone after its zones.
+      EXPECT_EQ(l.Level.Creature, l.Source.Level.Creature);
+      const size_t creature = l.Level.Creature.empty() ? 0 : 1;
+      ASSERT_EQ(l.Level.Zons.size(), static_cast<size_t>(l.Source.ZoneCount) + creature);
+      if (creature) {
+        EXPECT_TRUE(l.Level.Zons.back().IsCreature);
+      }
+      for (size_t z = 0; z + creature < l.Level.Zons.size(); ++z) {
         EXPECT_EQ(l.Level.Zons[z].FragImage, l.Source.ZoneRegions[z]);
         EXPECT_GE(l.Level.Zons[z].FragImage, 1);
         EXPECT_LE(l.Level.Zons[z].FragImage, levelgen::kRegionCount);

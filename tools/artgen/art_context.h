@@ -58,6 +58,9 @@ void DrawScreens(ArtContext& ctx);   // loading screen, title, play and editor b
 void DrawBoard(ArtContext& ctx);     // frag masks, region pictures, highlights, halos, ghost frags
 void DrawPlayParts(ArtContext& ctx); // drop section, element buttons, ribbon, lines, cursor
 void DrawWidgets(ArtContext& ctx);   // buttons, panels, check boxes, sliders, progress bar
+void DrawPieceMarks(ArtContext& ctx);  // bonus gems and flames over pieces in play
+void DrawAmulets(ArtContext& ctx);     // the shop's twenty amulets, large and small
+void DrawCreatures(ArtContext& ctx);   // the creatures on top of Stacker towers
 // The Classic episode map: the fixed map pieces, and each episode's map, backdrop and icon
 // from the Classic episode file (none when the file name is empty).
 void DrawEpisodeMaps(ArtContext& ctx, const std::string& episodesFile);

@@ -190,7 +190,11 @@ void BetweenLevels(ArtContext& ctx) {
   ctx.Save(c, "BetweenLevelsBack.jpg", "screens", false);
 }
 
-// "ShopWindow.jpg": the amulet shop, a lantern-lit room of dark wood with three shelves.
+// "ShopWindow.jpg": the amulet shop, a lantern-lit room of dark wood. Five shelves carry the
+// amulets (the places of "WShop_B*" in Zorvane.li: rows from y = 84 every 90 pixels, four
+// places from x = 236 every 136), each row named on a plaque at the left; along the bottom a
+// velvet strip with twenty slots holds the player's own amulets ("WShop_L*": x = 170 + 31 i,
+// y = 547). A small round window onto the night sits between the title and the gold.
 void Shop(ArtContext& ctx) {
   Canvas c(kScreenW, kScreenH);
   cairo_t* cr = c.Cr();
@@ -198,37 +202,57 @@ void Shop(ArtContext& ctx) {
   cairo_set_source(cr, wall);
   cairo_paint(cr);
   cairo_pattern_destroy(wall);
-  SetSource(cr, ctx.C("velvet_dark"), 0.45);
+  SetSource(cr, ctx.C("velvet_dark"), 0.5);
   cairo_paint(cr);
-  // a window onto the night, top centre
-  {
-    Canvas sky(260, 170);
-    Sky(ctx, sky, 606, 70);
-    Moon(sky.Cr(), 190, 50, 20, ctx.C("moon"));
-    RoundedRect(cr, 270, 30, 260, 170, 80);
-    cairo_save(cr);
-    cairo_clip_preserve(cr);
-    cairo_set_source_surface(cr, sky.Surface(), 270, 30);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    GoldStroke(cr, 30, 170, 5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
-  }
-  for (int i = 0; i < 3; ++i) {  // shelves for the amulets
-    const double y = 270 + i * 110;
-    cairo_pattern_t* shelf = WoodPattern(700, 18, ctx.C("wood_light"), ctx.C("wood_dark"), 70 + i, false);
+  Glow(cr, 400, 300, 420, ctx.C("lantern"), 0.12);
+  for (int r = 0; r < 5; ++r) {
+    const double y = 84 + r * 90;
+    // the row's plaque
+    RoundedRect(cr, 22, y + 18, 180, 40, 8);
+    SetSource(cr, ctx.C("velvet"), 0.9);
+    cairo_fill_preserve(cr);
+    GoldStroke(cr, y + 18, 40, 2.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+    // a soft light behind each place and the shelf under the row
+    for (int k = 0; k < 4; ++k) Glow(cr, 236 + k * 136 + 36, y + 38, 52, ctx.C("lantern"), 0.22);
+    cairo_pattern_t* shelf = WoodPattern(580, 14, ctx.C("wood_light"), ctx.C("wood_dark"), 70 + r, false);
     cairo_set_source(cr, shelf);
-    cairo_rectangle(cr, 50, y, 700, 18);
+    cairo_rectangle(cr, 214, y + 74, 580, 14);
     cairo_fill(cr);
     cairo_pattern_destroy(shelf);
     SetSource(cr, ctx.C("gold"), 0.8);
-    cairo_rectangle(cr, 50, y, 700, 2);
+    cairo_rectangle(cr, 214, y + 74, 580, 2);
     cairo_fill(cr);
-    SetSource(cr, ctx.C("ink"), 0.4);
-    cairo_rectangle(cr, 50, y + 18, 700, 8);
+    SetSource(cr, ctx.C("ink"), 0.45);
+    cairo_rectangle(cr, 214, y + 88, 580, 5);
     cairo_fill(cr);
   }
-  Lantern(ctx, cr, 90, 250, 0.9);
-  Lantern(ctx, cr, 710, 250, 0.9);
+  // the player's row
+  RoundedRect(cr, 14, 538, 776, 46, 10);
+  SetSource(cr, ctx.C("velvet_dark"), 0.92);
+  cairo_fill_preserve(cr);
+  GoldStroke(cr, 538, 46, 3, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  for (int i = 0; i < 20; ++i) {
+    RoundedRect(cr, 169 + i * 31, 546, 30, 30, 5);
+    SetSource(cr, ctx.C("velvet"), 1);
+    cairo_fill_preserve(cr);
+    SetSource(cr, ctx.C("gold_dark"), 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  // a round window onto the night, and the lanterns lighting the shop
+  {
+    Canvas sky(64, 64);
+    Sky(ctx, sky, 606, 12);
+    Moon(sky.Cr(), 40, 22, 8, ctx.C("moon"));
+    cairo_save(cr);
+    cairo_arc(cr, 230, 42, 30, 0, 2 * M_PI);
+    cairo_clip_preserve(cr);
+    cairo_set_source_surface(cr, sky.Surface(), 198, 10);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_arc(cr, 230, 42, 30, 0, 2 * M_PI);
+    GoldStroke(cr, 12, 60, 4, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  }
   ctx.Save(c, "ShopWindow.jpg", "screens", false);
 }
 

@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     zv::artgen::DrawBoard(ctx);
     zv::artgen::DrawPlayParts(ctx);
     zv::artgen::DrawWidgets(ctx);
+    zv::artgen::DrawPieceMarks(ctx);
+    zv::artgen::DrawAmulets(ctx);
+    zv::artgen::DrawCreatures(ctx);
     zv::artgen::DrawEpisodeMaps(ctx, episodes);
     if (!fishkaTypes.empty()) zv::artgen::DrawPieces(ctx, fishkaTypes);
 

@@ -231,6 +231,18 @@ private:
       level.TimerLevel = seconds * 1000;
       return true;
     }
+    if (key == "creature") {
+      // The creature sitting on top of a Stacker tower: its picture and the part of it shown.
+      if (values.size() != 5) return Fail("\"creature\" takes a picture and its part: Left Top Right Bottom");
+      TCreatureRect& r = level.CreatureRect;
+      if (!Int(values[1], r.Left, "Left") || !Int(values[2], r.Top, "Top") || !Int(values[3], r.Right, "Right") ||
+          !Int(values[4], r.Bottom, "Bottom"))
+        return false;
+      if (r.Left < 0 || r.Top < 0 || r.Right <= r.Left || r.Bottom <= r.Top || r.Right - r.Left > 700)
+        return Fail("creature: a part from (Left, Top) to (Right, Bottom) within a picture at most 700 wide");
+      level.Creature = values[0];
+      return true;
+    }
     if (key == "regions") {
       if (values.empty() || values.size() % 2 != 0)
         return Fail("\"regions\" takes pairs of a zone letter and a region 1..11");
@@ -481,7 +493,7 @@ private:
       if (!need(key)) return false;
     if (out_.Kind == kLevelBonus) {
       if (!need("bonus") || !need("zones")) return false;
-      if (!shapeRows_.empty() || seen_.count("regions"))
+      if (!shapeRows_.empty() || seen_.count("regions") || seen_.count("creature"))
         return Fail("a bonus level has no shape: its zones fall from the top");
       return true;
     }
@@ -490,6 +502,8 @@ private:
     if (!need("shape")) return false;
     if (out_.Kind != kLevelStacker && seen_.count("regions"))
       return Fail("\"regions\" belongs to Stacker levels (Classic zones are coloured by the game)");
+    if (out_.Kind != kLevelStacker && seen_.count("creature"))
+      return Fail("\"creature\" belongs to Stacker levels");
     std::vector<TShapeFragZone> frags;
     return ReadShape(frags) && PlaceShape(frags);
   }

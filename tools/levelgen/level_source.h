@@ -13,6 +13,8 @@
 //   bonus    ZonesSpeed 25 ZonesCount 6 TimerLevel 90 Gold 200 AddZona 3500   (Bonus only)
 //   zones    Sqr1 3 Rect1 1                    shapes of the falling zones    (Bonus only)
 //   regions  A 3 B 6                           Stacker: colour region of a zone (optional)
+//   creature CreatureOwl.png 0 0 96 80         Stacker: the creature on top of the tower, its
+//                                              picture and the part shown (optional)
 //   shape                                      the rows of the level, up to "end"
 //   ...
 //   end

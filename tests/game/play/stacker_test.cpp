@@ -139,6 +139,58 @@ TEST(Vanishing, AFallThatPartsAPieceCutsIt) {
   EXPECT_TRUE(h->Level.Zons[2].Riders.empty());
 }
 
+// A vanishing zone gets the parts of its animation, one after the other.
+TEST(Vanishing, ACompletedZoneGetsItsVanishingParts) {
+  auto h = Stacker({{{89, 2}}, {{89, 4}}});
+  AddTrayPiece(*h, "Sqr1", 100);
+  ASSERT_TRUE(PutTrayPiece(*h, 0, "Sqr1", CellFrags(89, 2)));
+  const TZon& z = h->Level.Zons[0];
+  ASSERT_EQ(z.State, kZonGone);
+  ASSERT_EQ(z.Parts.size(), 3u);
+  EXPECT_LT(z.Parts[0].StartAt, z.Parts[1].StartAt);
+  EXPECT_LT(z.Parts[1].StartAt, z.Parts[2].StartAt);
+  EXPECT_NE(z.Parts[0].Angle, 0);
+}
+
+// The creature on top of the tower falls onto what is left under it when the zones beneath
+// vanish, and lands with its sparkle.
+TEST(Creature, FallsOntoWhatIsLeftUnderItAndLands) {
+  TLevel level = MakeStackerLevel({{{88, 4}, {88, 5}}, {{89, 4}, {89, 5}}}, {{"Sqr1", 1}});
+  level.TrackSpeed = 0;
+  level.AddFishka = 1000000;
+  level.Creature = "CreatureOwl.png";
+  level.CreatureRect = {0, 0, 70, 35};
+  TZon creature;
+  creature.IsCreature = 1;
+  creature.X = 4 * 35;
+  creature.Y = 87 * 35;  // on zone 0
+  creature.FragsCount = 1;
+  level.Zons.push_back(creature);
+  auto h = StartedHarness(level);
+  const TZon& c = h->Level.Zons.back();
+  ASSERT_TRUE(c.IsCreature);
+  EXPECT_EQ(c.State, kZonResting);  // it sits on the tower
+  // The floor zone is completed: zone 0 falls a row and the creature with it.
+  AddTrayPiece(*h, "Sqr1", 100);
+  AddTrayPiece(*h, "Sqr1", 300);
+  ASSERT_TRUE(PutTrayPiece(*h, 0, "Sqr1", CellFrags(89, 4)));
+  ASSERT_TRUE(PutTrayPiece(*h, 0, "Sqr1", CellFrags(89, 5)));
+  ASSERT_EQ(h->Level.Zons[1].State, kZonGone);
+  EXPECT_EQ(c.State, kZonWaitingToFall);
+  EXPECT_EQ(c.FallY, 88 * 35);
+  h->Advance(3000);
+  EXPECT_EQ(c.State, kZonResting);
+  EXPECT_EQ(c.Y, 88 * 35);
+  EXPECT_GE(h->Host.EffectCount("efSparkleFishka.xml"), 1);
+  // Zone 0 done too: nothing is left under it, it comes down to the floor.
+  AddTrayPiece(*h, "Rect1", 100);
+  ASSERT_TRUE(PutTrayPiece(*h, 0, "Rect1", Cells({{89, 4}, {89, 5}})));
+  // The level is won now; the falling zones still move while it finishes.
+  for (int32_t t = 0; t < 200; ++t) h->Tick(h->Now() + 20);
+  EXPECT_EQ(c.State, kZonResting);
+  EXPECT_EQ(c.Y, 90 * 35 - 35);
+}
+
 TEST(Cutting, FragsNoPieceFitsBecomeSingleTriangles) {
   // One cell whose top and bottom triangles are zone 0 and whose sides are zone 1.
   TLevel level = MakeStackerLevel({}, {{"Sqr1", 1}});
