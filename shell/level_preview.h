@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,23 @@ bool IsFilledPreviewName(std::string_view picture);
 // pieces change), it is built from the level file. A level that cannot be read or drawn
 // gives the log line "Error CreatePreview: <why>" and no picture.
 void PrepareLevelPreview(TKelGameEngine& game, const std::string& picture, const std::string& levelFile);
+
+// ---- Previews on disk (level_preview_files.cpp) -------------------------------------------
+
+// Whether a preview name can be a file of the preview folder: no folder, no "..".
+bool IsSafePreviewName(std::string_view picture);
+// The folder "preview" of the user folder, and the list file "fishkas.xml" of the filled
+// previews (in that folder) or of the empty ones (in the user folder).
+std::filesystem::path PreviewFolder(const TKelGameEngine& game);
+std::filesystem::path PreviewListFile(const TKelGameEngine& game, bool filled);
+// Loads a preview saved before from the preview folder; false when there is none.
+bool LoadSavedPreview(TKelGameEngine& game, const std::string& picture);
+// Saves a built preview as a PNG file of the preview folder (replacing one of that name) and
+// records the level in the list file; a failure is logged as "Error CreatePreview: ..." and
+// gives false.
+bool SavePreview(TKelGameEngine& game, const std::string& picture, const std::string& level);
+// Adds a level's name to a list file of previews (made when missing or unreadable); false
+// with the reason when it cannot be saved.
+bool RecordPreviewLevel(const std::filesystem::path& listFile, const std::string& level, std::string& error);
 
 }  // namespace zv

@@ -55,6 +55,7 @@ void PrepareLevelPreview(TKelGameEngine& game, const std::string& picture, const
     if (game.Surfaces.IndexOfSurface(picture) >= 0) return;
     host.LoadPicture(picture);
     if (game.Surfaces.IndexOfSurface(picture) >= 0) return;
+    if (LoadSavedPreview(game, picture)) return;
   }
   const std::string file = LevelFileName(levelFile);
   std::string text;
@@ -82,8 +83,11 @@ void PrepareLevelPreview(TKelGameEngine& game, const std::string& picture, const
     pieces = index >= 0 && static_cast<size_t>(index) < onMap.size() ? &onMap[static_cast<size_t>(index)] : &none;
   }
   LoadFragPictures(game);
-  if (!BuildLevelPreview(game.Surfaces, game.Geometry, level, pieces, picture))
+  if (!BuildLevelPreview(game.Surfaces, game.Geometry, level, pieces, picture)) {
     game.WriteLog("Error CreatePreview: " + picture + " cannot be drawn");
+    return;
+  }
+  SavePreview(game, picture, LevelBaseName(levelFile));
 }
 
 }  // namespace zv

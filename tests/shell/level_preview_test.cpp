@@ -73,8 +73,9 @@ TEST(LevelPreview, AFilledPreviewShowsTheCompletedLevelAndThePiecesOnIt) {
   ZV_NEED_SHIPPED_ARCHIVE();
   TScreensGame g;
   TSurfEngine& s = g.Game.Surfaces;
-  // Preparing a preview has the zone pictures loaded.
-  PrepareLevelPreview(g.Game, "previewfragmeadow.png", "meadow.xml");
+  // Preparing a preview has the zone pictures loaded (a filled one is always built: an empty
+  // one may come from the preview folder).
+  PrepareLevelPreview(g.Game, "previewfishmeadow.png", "meadow.xml");
   const TLevel level = LoadMeadow(g.Game);
   ASSERT_FALSE(g.Game.Geometry.FishkaTypes.empty());
   ASSERT_TRUE(BuildLevelPreview(s, g.Game.Geometry, level, nullptr, "empty"));
@@ -124,6 +125,43 @@ TEST(LevelPreview, AnEmptyPreviewIsKeptAndAFilledOneIsMadeAgain) {
     ASSERT_NE(p, nullptr) << name;
     EXPECT_EQ(p->Alpha[0] != 7, rebuilt) << name;
   }
+}
+
+// A built preview is saved as a PNG file of the preview folder and its level recorded in the
+// list file; the next start finds the empty level's picture there instead of building it.
+TEST(LevelPreview, BuiltPreviewsAreSavedAsPngFilesAndListed) {
+  ZV_NEED_SHIPPED_ARCHIVE();
+  TScreensGame g;
+  const std::filesystem::path folder = PreviewFolder(g.Game);
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(PreviewListFile(g.Game, false));
+  for (const char* name : {"previewfragmeadow.png", "previewfishmeadow.png"}) {
+    SCOPED_TRACE(name);
+    PrepareLevelPreview(g.Game, name, "meadow.xml");
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder / name));
+    std::string list;
+    ASSERT_TRUE(ReadWholeFile(PreviewListFile(g.Game, IsFilledPreviewName(name)), list));
+    EXPECT_NE(list.find("Name=\"meadow\""), std::string::npos) << list;
+  }
+  // Recorded once however often it is built.
+  PrepareLevelPreview(g.Game, "previewfishmeadow.png", "meadow.xml");
+  std::string list;
+  ASSERT_TRUE(ReadWholeFile(PreviewListFile(g.Game, true), list));
+  EXPECT_EQ(list.find("Name=\"meadow\""), list.rfind("Name=\"meadow\""));
+  // The saved picture is the built one, and a new start reads it back from the folder.
+  const TSurface built = *g.Game.Surfaces.FindSurface("previewfragmeadow.png");
+  g.Game.Surfaces.DeleteSurface("previewfragmeadow.png");
+  ASSERT_TRUE(LoadSavedPreview(g.Game, "previewfragmeadow.png"));
+  const TSurface* read = g.Game.Surfaces.FindSurface("previewfragmeadow.png");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Width, built.Width);
+  EXPECT_EQ(PixelAt(g.Game.Surfaces, *read, 90, 64).A, PixelAt(g.Game.Surfaces, built, 90, 64).A);
+}
+
+TEST(LevelPreview, APreviewNameWithAFolderWritesNothingOutsideThePreviewFolder) {
+  for (const char* name : {"../x.png", "a/b.png", "a\\b.png", "previewfrag..png", ""})
+    EXPECT_FALSE(IsSafePreviewName(name)) << name;
+  EXPECT_TRUE(IsSafePreviewName("previewfragLevel01.png"));
 }
 
 TEST(LevelPreview, ALevelThatCannotBeReadGivesALogLineAndNoPicture) {

@@ -118,9 +118,10 @@ struct TInterfaceOnly : ::testing::Test {
   void TearDown() override { KelLog().ShowMessage = nullptr; }
 
   bool Exists(const std::string& name) const { return game.Ui.GetObjectByName(name) != nullptr; }
-  // Named in the file, also when its class comes with a later widget (edits, progress bars).
+  // Named in the file, also when its class comes with a later widget (edits, progress bars),
+  // or the prefix of a family of widgets named by the code with a suffix ("WShop_B" + amulet).
   bool Described(const std::string& name) const {
-    return Exists(name) || text.find("<p n=\"Name\">" + name + "</p>") != std::string::npos;
+    return Exists(name) || text.find("<p n=\"Name\">" + name) != std::string::npos;
   }
   std::string Prop(const std::string& object, const std::string& prop) const {
     return game.Ui.GetObjectValue(object, prop).AsText();
@@ -173,8 +174,7 @@ TEST_F(TInterfaceOnly, HoldsEveryWidgetTheCodeNames) {
 TEST_F(TInterfaceOnly, ScriptsReachFormsObjectsAndHandlers) {
   const std::set<std::string> later = {
       "WTitle_BOptions_MouseUp",     "WTitle_BHighScores_MouseUp",        "WTitle_BChangePlayer_MouseUp",
-      "WGameMenu_BOptions_MouseUp",  "WBetweenLevel_BShop_MouseUp",       "WBetweenLevelStacker_BShop_MouseUp",
-      "WGame_BStop_MouseUp"};
+      "WGameMenu_BOptions_MouseUp",  "WGame_BStop_MouseUp"};
   int methods = 0;
   for (const auto& object : game.Ui.Objects()) {
     const auto* w = dynamic_cast<const TKelInterfaceObject*>(object.get());
