@@ -22,8 +22,9 @@ namespace {
 class ArchiveFile {
 public:
   explicit ArchiveFile(const std::filesystem::path& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) Fail("cannot open");
+    std::string error;
+    fd_ = OpenRegularFile(path, &error);
+    if (fd_ < 0) throw TKelException(error);
   }
   ~ArchiveFile() {
     if (fd_ >= 0) ::close(fd_);

@@ -226,6 +226,9 @@ void TLevelReader::AddCreatureZon(TLevel& level, double smallestY) const {
   level.Zons.push_back(std::move(zon));
 }
 
+// The shortest time between two new pieces a level may ask for, in milliseconds.
+constexpr int32_t kMinPiecePeriod = 100;
+
 void TLevelReader::ReadTimers(const TKelXMLTag& element, TLevel& level) const {
   if (const TKelXMLTag* timers = element.FindTagDeep("Timers")) {
     int32_t v = 0;
@@ -234,6 +237,12 @@ void TLevelReader::ReadTimers(const TKelXMLTag& element, TLevel& level) const {
     if (IntAttribute(*timers, "TimerLose", v)) level.TimerLose = ClampU16(v);
     IntAttribute(*timers, "TrackSpeed", level.TrackSpeed);
   }
+  // A conveyor that does not move never fills the tray's left end, so the level is never lost
+  // while the tray grows without end; a new piece every tick does the same faster. Such
+  // timers are raised to what the rules can play: the conveyor to the least speed the writer
+  // saves, the new pieces to one every kMinPiecePeriod.
+  level.AddFishka = std::max(level.AddFishka, kMinPiecePeriod);
+  level.TrackSpeed = std::max(level.TrackSpeed, kMinSavedTrackSpeed);
   if (const TKelXMLTag* bonus = element.FindTagDeep("TimersBonus")) {
     DecimalAttribute(*bonus, "TimeShadowFishka", level.TimeShadowFishka);
     DecimalAttribute(*bonus, "TimeBonusFishka", level.TimeBonusFishka);

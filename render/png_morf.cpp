@@ -57,9 +57,11 @@ std::string Derived(const std::string& name) {
   return name;
 }
 
-// The partner an entry needs, which must be in the source archive.
-std::string Partner(const TFileFolder& source, const std::string& name) {
-  if (source.IndexOf(name) < 0) throw TKelException("File " + name + " does not exist!");
+// The partner an entry needs, which must be in the source archive. The message names both:
+// a renamed or lost entry shows as a partner missing for the other one.
+std::string Partner(const TFileFolder& source, const std::string& entry, const std::string& name) {
+  if (source.IndexOf(name) < 0)
+    throw TKelException("File " + name + " does not exist! (" + entry + " needs it)");
   return name;
 }
 
@@ -71,12 +73,12 @@ std::vector<std::string> NamesFor(const TFileFolder& source, const std::string& 
     case TEntryRule::Copy: return {name};
     case TEntryRule::SplitPng: return {Derived(base + "._JPG"), Derived(base + "._PNG")};
     case TEntryRule::AlphaOfPnG:
-      Partner(source, base + ".jpg");
+      Partner(source, name, base + ".jpg");
       return {Derived(base + "._PnG"), Derived(base + "._jpg")};
     case TEntryRule::ParkScript: return {Derived(base + "._aim")};
     case TEntryRule::RestoreScript: return {Derived(base + ".aim")};
-    case TEntryRule::JoinJpeg: Partner(source, base + "._JPG"); return {Derived(base + ".PNG")};
-    case TEntryRule::JoinPng: Partner(source, base + "._jpg"); return {Derived(base + ".PnG")};
+    case TEntryRule::JoinJpeg: Partner(source, name, base + "._JPG"); return {Derived(base + ".PNG")};
+    case TEntryRule::JoinPng: Partner(source, name, base + "._jpg"); return {Derived(base + ".PnG")};
     case TEntryRule::Drop: return {};
   }
   return {};
@@ -295,6 +297,7 @@ void TPNGMorf::Run(const std::filesystem::path& folder) {
 void TPNGMorf::ProcessJob(const std::filesystem::path& source, const std::filesystem::path& dest,
                           const std::filesystem::path& folder) {
   Skipped.clear();
+  WriteFailed = false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
     throw TKelException("Can not find file " + source.string() + "!");
@@ -307,13 +310,18 @@ void TPNGMorf::ProcessJob(const std::filesystem::path& source, const std::filesy
   }();
   if (const auto parent = dest.parent_path(); !parent.empty()) {
     std::filesystem::create_directories(parent, ec);
-    if (ec) throw TKelException("Can not create folder " + parent.string() + ": " + ec.message());
+    if (ec) {
+      WriteFailed = true;
+      throw TKelException("Can not create folder " + parent.string() + ": " + ec.message());
+    }
   }
   TFileFolder out = TFileFolder::NewFolder(dest);
   TJob job(*this, in, out, ScanOverrides(folder));
   job.CopyEntries();
   job.RunScripts();
+  WriteFailed = true;  // from here on only the writing can fail
   out.Save();
+  WriteFailed = false;
 }
 
 }  // namespace zv

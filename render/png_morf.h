@@ -32,6 +32,9 @@ public:
   // Entries of the last job left out because their picture could not be split (each also
   // written to the library log).
   std::vector<std::string> Skipped;
+  // The last job failed writing its destination (a folder that cannot be made, a full disk,
+  // a read-only folder) rather than reading its source.
+  bool WriteFailed = false;
 
   // Every job whose Dest does not exist yet: its folders are created and the job processed.
   // A missing Source raises "Can not find file {path}!". `folder` may hold "*.png"/"*.jpg"

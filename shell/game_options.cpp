@@ -84,10 +84,15 @@ bool SaveOptionsFile(const std::filesystem::path& file, const TGameOptions& opti
                      std::string* error) {
   TIniFile ini;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::string text;
-    // An unreadable old file is replaced whole; its unknown lines cannot be kept anyway.
-    if (ReadWholeFile(file, text, nullptr)) ini.Parse(text);
+  if (std::filesystem::exists(file, ec) || std::filesystem::is_symlink(file, ec)) {
+    // A file that is there but cannot be read holds the player's settings all the same (a
+    // permission set wrong, a disk error): it is kept, and this run's options are not saved.
+    std::string text, why;
+    if (!ReadWholeFile(file, text, &why)) {
+      if (error) *error = why + " (kept as it is; the options of this run are not saved)";
+      return false;
+    }
+    ini.Parse(text);
   }
   WriteOptions(options, ini);
   return SaveFileAtomically(file, std::string_view(ini.Text()), error);

@@ -52,7 +52,8 @@ void WriteOptions(const TGameOptions& options, TIniFile& ini);
 // Loads the file; a missing file gives the defaults and true. A file that exists but cannot
 // be read gives the defaults, false and the reason.
 bool LoadOptionsFile(const std::filesystem::path& file, TGameOptions& options, std::string* error);
-// Saves the options into the file (its unknown lines kept) through a temporary file.
+// Saves the options into the file (its unknown lines kept) through a temporary file. A file
+// that exists but cannot be read is never replaced: false and the reason.
 bool SaveOptionsFile(const std::filesystem::path& file, const TGameOptions& options,
                      std::string* error);
 

@@ -5,12 +5,14 @@
 #include <iostream>
 #include <system_error>
 
+#include "core/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "core/text_helpers.h"
 #include "game/geometry_files.h"
 #include "platform/desktop_services.h"
 #include "render/archive_install.h"
+#include "render/archive_sums.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screen_flow.h"
 #include "shell/system_info.h"
@@ -26,6 +28,11 @@ constexpr const char* kInterfaceFile = "Zorvane.li";
 constexpr const char* kLoadingScreen = "loadingscreen.jpg";
 constexpr const char* kLoadingForm = "WGameLoading";
 constexpr const char* kLoadingBar = "WGameLoading_PBGameLoading";
+// The screens the game shows: without one of them a player would sit before an empty screen.
+constexpr const char* kRequiredForms[] = {kLoadingForm,  "WTitle",          "WInstructions", "WGame",
+                                          "WGameMenu",   "WAbortLevel",     "WExitToMainMenu",
+                                          "WQuitGame",   "WGameOver",       "WContinue",
+                                          "WBetweenLevel", "WBetweenLevelStacker"};
 
 // The desktop's clipboard for the interface's edits.
 class TDesktopClipboard : public IKelClipboard {
@@ -70,6 +77,7 @@ void TKelGameEngine::FormCreate() {
   Log = TGameLog(Folders.User, StartTick, [this] { return Clock.Tick(); });
   Random.Seed(Seed ? *Seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   LogSystemInformation();
+  RemoveStaleSaveTemporaries();
   LoadOptions();
 
   // Sound: the audio device is not part of this build yet; the game runs silent and the log
@@ -89,6 +97,18 @@ void TKelGameEngine::FormCreate() {
   Created = true;
 }
 
+void TKelGameEngine::RemoveStaleSaveTemporaries() {
+  // A kill while saving leaves the save's temporary beside the file it was to replace (the
+  // working archive's is megabytes); the old file is whole, so the temporary is only litter.
+  const std::pair<std::filesystem::path, std::vector<std::string>> saved[] = {
+      {Folders.User, {kOptionsFileName}},
+      {Folders.User / kWorkingArchiveFolder, {kShippedArchiveName, std::string(kShippedArchiveName) + kArchiveSumsSuffix}},
+  };
+  for (const auto& [folder, names] : saved)
+    for (const std::string& name : RemoveStaleTemporaries(folder, names))
+      WriteLog("Removed the temporary file " + (folder / name).string() + " of a save that was cut short.");
+}
+
 void TKelGameEngine::InstallGameArchive() {
   int lastShown = -1;
   const TPNGMorfProgress progress = [&](const std::string& text, int percent) {
@@ -100,6 +120,7 @@ void TKelGameEngine::InstallGameArchive() {
   };
   const TArchiveInstall install = zv::InstallGameArchive(Folders.Data, Folders.User, progress);
   if (install.Rebuilt) WriteLog("Working archive rebuilt: " + install.Problem);
+  if (!install.Warning.empty()) ShowError(install.Warning);
   if (install.Installed) WriteLog("Game archive installed: " + install.WorkingArchive.string());
   Archive = std::make_unique<TFileFolder>(TFileFolder::OpenFolder(install.WorkingArchive));
 }
@@ -117,11 +138,27 @@ void TKelGameEngine::LoadFonts() {
 }
 
 void TKelGameEngine::LoadInterface() {
-  if (Archive->IndexOf(kInterfaceFile) < 0) return;
-  TMemoryStream stream;
-  Archive->ReadEntry(kInterfaceFile, stream);
-  stream.SetPosition(0);
-  Ui.LoadFromStream(stream);
+  // Without its screens the game would sit on an empty loading screen: a description that is
+  // missing, does not load or lacks a screen the game shows is an error the player sees. The
+  // working copy's checksums are dropped, so that the next start rebuilds it.
+  const std::string where = std::string(kInterfaceFile) + " in " + Archive->FileName.string();
+  const auto broken = [&](const std::string& why) {
+    std::error_code ec;
+    std::filesystem::remove(ArchiveSumsFile(Archive->FileName), ec);
+    return TKelException("The interface description " + where + " " + why +
+                         ": start Zorvane again to rebuild it, or reinstall Zorvane");
+  };
+  if (Archive->IndexOf(kInterfaceFile) < 0) throw broken("is missing");
+  try {
+    TMemoryStream stream;
+    Archive->ReadEntry(kInterfaceFile, stream);
+    stream.SetPosition(0);
+    Ui.LoadFromStream(stream);
+  } catch (const std::exception& e) {
+    throw broken(std::string("is damaged (") + e.what() + ")");
+  }
+  for (const char* form : kRequiredForms)
+    if (Ui.GetObjectByName(form) == nullptr) throw broken(std::string("is damaged (it has no screen ") + form + ")");
   WriteLog(Ui.GetInfo());
   WriteLog("Kel Interface Loaded Ok...");
 }
@@ -229,13 +266,20 @@ void TKelGameEngine::RecordButtonRects() {
 void TKelGameEngine::LoadOptions() {
   std::string error;
   const auto file = Folders.User / kOptionsFileName;
-  if (!LoadOptionsFile(file, Options, &error)) WriteLog("Error LoadOptions: " + error);
+  if (!LoadOptionsFile(file, Options, &error))
+    WriteLog("Error LoadOptions: " + error + "; the default options are used for this run and the file is kept");
 }
 
 bool TKelGameEngine::SaveOptions() {
   std::string error;
   if (SaveOptionsFile(Folders.User / kOptionsFileName, Options, &error)) return true;
   WriteLog("Error SaveOptions: " + error);
+  // The player learns once per run and per cause that the settings are not kept; the old
+  // file is whole and the game goes on.
+  if (error != OptionsSaveErrorShown) {
+    OptionsSaveErrorShown = error;
+    ShowError("Zorvane cannot save its options: " + error);
+  }
   return false;
 }
 

@@ -67,6 +67,8 @@ std::string IniHex(int32_t value) {
 
 void TIniFile::Parse(std::string_view text) {
   lines_.clear();
+  // A UTF-8 byte-order mark, as some editors write it, is no part of the first line.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::string section;
   size_t pos = 0;
   while (pos < text.size()) {

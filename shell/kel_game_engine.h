@@ -62,6 +62,8 @@ public:
   // Builds "temp/game.zxc" in the user folder from the shipped archive when it is missing
   // or broken, and opens it.
   void InstallGameArchive();
+  // Removes what a save cut short by a kill left in the user folder and in "temp/".
+  void RemoveStaleSaveTemporaries();
   // Loads every picture of the game, reporting progress to LoadingProgress.
   void LoadSurfaces(const std::string& listFile);
   // Moves the loading bars and shows the loading screen at once.
@@ -91,8 +93,10 @@ public:
 
   // ---- Options, player, log ----------------------------------------------------------------
   void LoadOptions();
-  // Saves "options.cfg"; a failure is logged, never fatal.
+  // Saves "options.cfg"; a failure is logged and shown to the player once per cause, never
+  // fatal: the old file stays whole.
   bool SaveOptions();
+  std::string OptionsSaveErrorShown;
   void WriteLog(const std::string& message, const std::string& fileName = {});
 
   // ---- Players (shell/players/player_store.cpp) ---------------------------------------------

@@ -244,6 +244,10 @@ TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits) {
       result.Reason = "not won within " + std::to_string(limits.MaxGameMs / 1000) + " s of play";
       break;
     }
+    if (h.Session.Play.TStack.size() > limits.MaxTrayPieces) {
+      result.Reason = "the tray grew past " + std::to_string(limits.MaxTrayPieces) + " pieces";
+      break;
+    }
     if (h.Now() >= nextMove) {
       // Several moves in a row while pieces fit.
       for (int moves = 0; moves < 8 && !h.Won() && !h.Lost() && BotMove(h, result); ++moves) {

@@ -17,6 +17,7 @@ struct TBotLimits {
   int32_t MaxGameMs = 60 * 60 * 1000;  // give up after this much game time
   int32_t StepMs = 40;                 // game tick step
   int32_t ThinkMs = 120;               // time between two of the bot's moves
+  size_t MaxTrayPieces = 200;          // a tray this full never empties again: give up
 };
 
 struct TBotResult {

@@ -11,6 +11,7 @@
 #include "core/file_folder.h"
 #include "core/file_save.h"
 #include "core/kel_exception.h"
+#include "tests/core/save_faults.h"
 
 namespace zv {
 namespace {
@@ -399,6 +400,19 @@ private:
   rlimit old_{};
   void (*oldHandler_)(int) = nullptr;
 };
+
+TEST_F(FileFolderTest, SavingIntoAReadOnlyFolderKeepsOldArchive) {
+  const Bytes original = Archive({{"x", 0, 2}}, "xx");
+  const fs::path p = Write(original);
+  EXPECT_EQ(test::SaveUnderFault(test::TSaveFault::ReadOnlyFolder, dir, [&] {
+              TFileFolder f = TFileFolder::OpenFolder(p);
+              f.AddFile("more", 2, TMemoryStream(std::string(64, 'm')));
+              f.Save();
+              return true;
+            }),
+            2);  // Save threw
+  EXPECT_EQ(Read(p), original);
+}
 
 TEST_F(FileFolderTest, FailedSaveKeepsOldArchiveAndLayout) {
   // Stored out of order, so a save that failed half way must not leave new offsets behind.

@@ -1,9 +1,12 @@
 // Saving a file replaces it whole or not at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "core/file_save.h"
+#include "tests/core/save_faults.h"
 
 #include <unistd.h>
 
@@ -58,6 +61,69 @@ TEST_F(FileSave, FullDiskReportsFailure) {
   error.clear();
   EXPECT_FALSE(AppendToFile("/dev/full", "x", &error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos);
+}
+
+TEST_F(FileSave, OnlyRegularFilesAreRead) {
+  // A FIFO would block the reader for ever, a folder reads as nothing.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_directory(dir / "folder");
+  for (const char* name : {"pipe", "folder"}) {
+    std::string text, error;
+    EXPECT_FALSE(ReadWholeFile(dir / name, text, &error)) << name;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(AppendToFile(dir / name, "x", &error)) << name;
+  }
+}
+
+TEST_F(FileSave, StaleTemporariesOfTheGamesFilesAreRemoved) {
+  // What a kill between creating the temporary and renaming it leaves behind.
+  for (const char* name : {".options.cfg.a1B2c3", ".game.zxc.XyZ123", ".notes.txt.abcdef",
+                           ".options.cfg.bak", "options.cfg"})
+    ASSERT_TRUE(SaveFileAtomically(dir / name, std::string_view("x")));
+  auto removed = RemoveStaleTemporaries(dir, {"options.cfg", "game.zxc"});
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{".game.zxc.XyZ123", ".options.cfg.a1B2c3"}));
+  for (const char* kept : {".notes.txt.abcdef", ".options.cfg.bak", "options.cfg"})
+    EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+}
+
+// A kill after each step of the save: before the rename the old file is whole, after it the
+// new one is; never a mix. What the kill left behind is removed by the next start.
+TEST_F(FileSave, AKillAtAnyStepLeavesTheOldOrTheNewFileWhole) {
+  const std::string oldText(5000, 'o'), newText(9000, 'n');
+  for (TSaveStep at : {TSaveStep::TemporaryCreated, TSaveStep::Written, TSaveStep::Flushed, TSaveStep::Renamed,
+                       TSaveStep::FolderFlushed}) {
+    ASSERT_TRUE(SaveFileAtomically(dir / "a.txt", std::string_view(oldText)));
+    EXPECT_TRUE(test::KilledDuringSave([&](const std::function<void()>& kill) {
+      const std::string_view bytes(newText);
+      SaveFileAtomically(dir / "a.txt", std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                         nullptr, [&](TSaveStep step) {
+                           if (step == at) kill();
+                         });
+    })) << int(at);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(dir / "a.txt", text));
+    EXPECT_EQ(text, at >= TSaveStep::Renamed ? newText : oldText) << int(at);
+    RemoveStaleTemporaries(dir, {"a.txt"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << int(at);
+  }
+}
+
+TEST_F(FileSave, AFullDiskOrAReadOnlyFolderKeepsTheOldFile) {
+  for (test::TSaveFault fault : test::kSaveFaults) {
+    ASSERT_TRUE(SaveFileAtomically(dir / "a.txt", std::string_view("precious")));
+    EXPECT_EQ(test::SaveUnderFault(fault, dir, [&] {
+                std::string error;
+                const bool ok = SaveFileAtomically(dir / "a.txt", std::string_view(std::string(4096, 'x')), &error);
+                return ok || error.find("a.txt") == std::string::npos;  // a failure must name the file
+              }),
+              1)
+        << test::FaultName(fault);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(dir / "a.txt", text));
+    EXPECT_EQ(text, "precious") << test::FaultName(fault);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << test::FaultName(fault);
+  }
 }
 
 }  // namespace

@@ -129,9 +129,9 @@ TEST_F(PngMorfRules, MissingPartnersAndLongNamesFailWithoutADestination) {
     Entries Source;
     std::string Message;
   } cases[] = {
-      {{{"a._PNG", grey}}, "File a._JPG does not exist!"},
-      {{{"a._PnG", grey}}, "File a._jpg does not exist!"},
-      {{{"a.PnG", png}}, "File a.jpg does not exist!"},
+      {{{"a._PNG", grey}}, "File a._JPG does not exist! (a._PNG needs it)"},
+      {{{"a._PnG", grey}}, "File a._jpg does not exist! (a._PnG needs it)"},
+      {{{"a.PnG", png}}, "File a.jpg does not exist! (a.PnG needs it)"},
       {{{"abcdefghijklmnopqrstuvwxyz12.PNG", png}},
        "Entry name abcdefghijklmnopqrstuvwxyz12._JPG is longer than 32 characters"},
       // A joined pair whose alpha is smaller than its colour is refused, not read past.

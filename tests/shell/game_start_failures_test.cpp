@@ -3,11 +3,15 @@
 // A missing display after a good start is reported as such.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "core/file_folder.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "platform/headless_display.h"
 #include "shell/kel_game_engine.h"
+#include "screens_fixture.h"
 #include "shell_test_util.h"
 
 namespace zv {
@@ -81,6 +85,76 @@ TEST_F(TStartFixture, NoDisplayAtAnyDepthIsLoggedAndEndsTheStart) {
   for (const std::string& line : game.Log.RecentLines())
     logged = logged || line.find("Error in init DirectX mode FullScreen=1") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// The shipped archive of the build with one entry's bytes replaced.
+void ShipWithEntry(const std::filesystem::path& dest, const std::string& name,
+                   const std::function<std::string(std::string)>& change) {
+  TFileFolder real = TFileFolder::OpenFolder(test::ShippedArchiveFolder() / "game.zxc");
+  TFileFolder out = TFileFolder::NewFolder(dest);
+  for (const TDir& d : real.Dir) {
+    TMemoryStream bytes;
+    real.ReadEntry(d.Name, bytes);
+    out.AddFile(d.Name, d.Kind, d.Name == name ? TMemoryStream(std::string_view(change(bytes.AsString()))) : bytes);
+  }
+  out.Save();
+}
+
+TEST_F(TStartFixture, ABrokenInterfaceDescriptionIsAMessageNotAnEmptyScreen) {
+  if (!test::ShippedArchiveBuilt()) GTEST_SKIP() << "no shipped archive in this build";
+  const struct {
+    const char* What;
+    std::function<std::string(std::string)> Change;
+  } cases[] = {
+      {"cut in half", [](std::string li) { return li.substr(0, li.size() / 2); }},
+      {"a changed byte", [](std::string li) { li[li.find("\"Name\">WTitle<") + 8] = 'X'; return li; }},
+      {"not XML", [](std::string) { return std::string("\x01\x02garbage"); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(root.Path() / "user");
+    ShipWithEntry(root.Path() / "data" / "game.zxc", "Zorvane.li", c.Change);
+    TKelGameEngine game(Folders(), clock, Headless());
+    game.Headless = true;
+    const std::string message = StartMessage(game);
+    EXPECT_NE(message.find("The interface description Zorvane.li in "), std::string::npos) << c.What << ": " << message;
+    EXPECT_NE(message.find("reinstall Zorvane"), std::string::npos) << c.What << ": " << message;
+    EXPECT_FALSE(game.Created) << c.What << ": " << message;
+    EXPECT_EQ(displaysMade, 0) << c.What;
+    // The next start rebuilds the working copy rather than trusting it.
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / "user" / "temp" / "game.zxc.sums")) << c.What;
+  }
+}
+
+TEST_F(TStartFixture, StaleSaveTemporariesAreRemovedAtStart) {
+  const auto user = root.Path() / "user";
+  std::filesystem::create_directories(user / "temp");
+  for (const auto& p : {user / ".options.cfg.Ab12Cd", user / "temp" / ".game.zxc.Zz99yy", user / ".bashrc.Ab12Cd"})
+    std::ofstream(p) << "left by a kill";
+  TKelGameEngine game(Folders(), clock, Headless());
+  game.Headless = true;
+  StartMessage(game);  // no shipped archive: the start fails after the clean-up
+  EXPECT_FALSE(std::filesystem::exists(user / ".options.cfg.Ab12Cd"));
+  EXPECT_FALSE(std::filesystem::exists(user / "temp" / ".game.zxc.Zz99yy"));
+  EXPECT_TRUE(std::filesystem::exists(user / ".bashrc.Ab12Cd"));
+}
+
+// Options that cannot be saved are the player's news once per cause; the game goes on and the
+// old file stays as it was.
+TEST_F(TStartFixture, OptionsThatCannotBeSavedAreShownOnceAndKeepTheOldFile) {
+  const auto user = root.Path() / "user";
+  std::filesystem::create_directories(user / "options.cfg");  // not a file the game can read
+  TKelGameEngine game(Folders(), clock, Headless());
+  game.Headless = true;
+  EXPECT_FALSE(game.SaveOptions());
+  EXPECT_FALSE(game.SaveOptions());
+  int told = 0, logged = 0;
+  for (const std::string& line : game.Log.RecentLines()) {
+    told += line.find("Zorvane cannot save its options: ") != std::string::npos;
+    logged += line.find("Error SaveOptions: ") != std::string::npos;
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(logged, 2);
+  EXPECT_TRUE(std::filesystem::is_directory(user / "options.cfg"));
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/file_save.h"
 #include "shell/game_options.h"
 #include "shell/ini_file.h"
 #include "shell_test_util.h"
+#include "tests/core/save_faults.h"
 
 namespace zv {
 namespace {
@@ -132,6 +135,76 @@ TEST(GameOptions, SavingIntoAFolderThatIsMissingFailsAndSaysWhere) {
   std::string error;
   EXPECT_FALSE(SaveOptionsFile(folder.Path() / "no" / "such" / kOptionsFileName, TGameOptions{}, &error));
   EXPECT_NE(error.find("options.cfg"), std::string::npos) << error;
+}
+
+TEST(GameOptions, AByteOrderMarkIsNoPartOfTheFirstSection) {
+  test::TTempFolder folder;
+  const auto file = folder.Path() / kOptionsFileName;
+  ASSERT_TRUE(SaveFileAtomically(file, std::string_view("\xEF\xBB\xBF[Options]\r\nSoundVolume=40\r\n")));
+  TGameOptions o;
+  std::string error;
+  ASSERT_TRUE(LoadOptionsFile(file, o, &error)) << error;
+  EXPECT_EQ(o.SoundVolume, 40);
+  ASSERT_TRUE(SaveOptionsFile(file, o, &error)) << error;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(file, text));
+  EXPECT_EQ(text.find("[Options]"), text.rfind("[Options]")) << "a second section was appended";
+}
+
+// A file that is there but cannot be read keeps the player's settings: the run uses the
+// defaults and saving leaves it alone. A FIFO stands for it (root reads any permission) and
+// must not hang the start either.
+TEST(GameOptions, AnUnreadableFileIsKeptAndTheRunUsesTheDefaults) {
+  test::TTempFolder folder;
+  const auto file = folder.Path() / kOptionsFileName;
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  TGameOptions o;
+  o.SoundVolume = 3;
+  std::string error;
+  EXPECT_FALSE(LoadOptionsFile(file, o, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(o.SoundVolume, 100);
+  o.SoundVolume = 20;
+  EXPECT_FALSE(SaveOptionsFile(file, o, &error));
+  EXPECT_NE(error.find("kept"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+
+  if (::geteuid() == 0) return;  // root reads a file without read permission
+  const auto locked = folder.Path() / "locked.cfg";
+  ASSERT_TRUE(SaveFileAtomically(locked, std::string_view("[Options]\nSoundVolume=7\n")));
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  EXPECT_FALSE(LoadOptionsFile(locked, o, &error));
+  EXPECT_FALSE(SaveOptionsFile(locked, o, &error));
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(locked, text));
+  EXPECT_EQ(text, "[Options]\nSoundVolume=7\n");
+}
+
+TEST(GameOptions, AFullDiskOrAReadOnlyFolderKeepsTheSavedOptions) {
+  for (test::TSaveFault fault : test::kSaveFaults) {
+    test::TTempFolder folder;
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+    const auto file = folder.Path() / kOptionsFileName;
+    TGameOptions o;
+    o.SoundVolume = 42;
+    std::string error;
+    ASSERT_TRUE(SaveOptionsFile(file, o, &error)) << error;
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(file, before));
+    EXPECT_EQ(test::SaveUnderFault(fault, folder.Path(), [&] {
+                TGameOptions changed = o;
+                changed.SoundVolume = 7;
+                changed.LoadinLevel = std::string(300, 'L');
+                std::string why;
+                return SaveOptionsFile(file, changed, &why) || why.find("options.cfg") == std::string::npos;
+              }),
+              1)
+        << test::FaultName(fault);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(file, after));
+    EXPECT_EQ(after, before) << test::FaultName(fault);
+  }
 }
 
 }  // namespace

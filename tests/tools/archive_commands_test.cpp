@@ -74,7 +74,9 @@ TEST_F(ArchiveCommands, PackListExtractRoundTrip) {
 
   Result pack = Tool({"pack", S(root / "src"), S(root / "game.zxc")});
   ASSERT_EQ(pack.code, 0) << pack.err;
-  EXPECT_EQ(pack.err, "");
+  // The folder left out is named.
+  EXPECT_EQ(pack.err, "zorvane-tool pack: " + S(root / "src" / "sub") +
+                          ": not packed (a folder; pack takes the files directly in DIR)\n");
 
   Result list = Tool({"list", S(root / "game.zxc")});
   ASSERT_EQ(list.code, 0) << list.err;
@@ -162,6 +164,44 @@ TEST_F(ArchiveCommands, ListAndExtractRefuseBrokenArchives) {
   ExpectError(Tool({"extract", S(root / "short.zxc"), S(root / "out")}), "extract",
               S(root / "short.zxc"), "Cannot load file (wrong file size)");
   EXPECT_FALSE(fs::exists(root / "out" / "a.png"));
+}
+
+TEST_F(ArchiveCommands, ExtractReplacesExistingFilesOnlyWhenAsked) {
+  Put(root / "src" / "a.png", "new A");
+  Put(root / "src" / "b.png", "new B");
+  ASSERT_EQ(Tool({"pack", S(root / "src"), S(root / "game.zxc")}).code, 0);
+  fs::create_directories(root / "out");
+  Put(root / "out" / "b.png", "my own B");
+  ExpectError(Tool({"extract", S(root / "game.zxc"), S(root / "out")}), "extract", S(root / "out" / "b.png"),
+              "already exists (give --force to replace it)");
+  EXPECT_EQ(Get(root / "out" / "b.png"), "my own B");
+  EXPECT_FALSE(fs::exists(root / "out" / "a.png"));  // nothing written at all
+  const Result forced = Tool({"extract", S(root / "game.zxc"), S(root / "out"), "--force"});
+  ASSERT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(Get(root / "out" / "b.png"), "new B");
+  EXPECT_EQ(Get(root / "out" / "a.png"), "new A");
+}
+
+TEST_F(ArchiveCommands, ListRefusesEntriesPastTheEndAndShowsNoControlBytes) {
+  TFileFolder f = TFileFolder::NewFolder(root / "short.zxc");
+  f.AddFile("a.png", 2, TMemoryStream(std::string_view("0123456789")));
+  f.Save();
+  const std::string bytes = Get(root / "short.zxc");
+  Put(root / "short.zxc", bytes.substr(0, bytes.size() - 1));
+  ExpectError(Tool({"list", S(root / "short.zxc")}), "list", S(root / "short.zxc"),
+              "entry \"a.png\" lies beyond the end of the file");
+
+  // An escape sequence in a name (clear the screen, set the title) and a C1 control.
+  TFileFolder h = TFileFolder::NewFolder(root / "hostile.zxc");
+  h.AddFile("\x1b[2J\x1b]0;owned\x07.png", 2, TMemoryStream(std::string_view("x")));
+  h.AddFile("c1\xC2\x9B" "31m.png", 2, TMemoryStream(std::string_view("y")));
+  h.AddFile("caf\xC3\xA9.png", 2, TMemoryStream(std::string_view("z")));
+  h.Save();
+  const Result list = Tool({"list", S(root / "hostile.zxc")});
+  ASSERT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.out, "?[2J?]0;owned?.png\t2\t1\nc1?31m.png\t2\t1\ncaf\xC3\xA9.png\t2\t1\n");
+  const Result missing = Tool({"extract", S(root / "hostile.zxc"), S(root / "out"), "\x1b[31mred"});
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
 }
 
 TEST_F(ArchiveCommands, ExtractRefusesUnsafeNamesAndUnknownNames) {

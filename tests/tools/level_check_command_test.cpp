@@ -2,9 +2,12 @@
 // for a win, 1 when it cannot win, 2 for a file it cannot read or wrong arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 #include <string>
 
+#include "core/file_save.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {
@@ -52,6 +55,29 @@ TEST(LevelCheck, ALevelNoPieceFitsExitsOne) {
   EXPECT_EQ(r.Code, 1) << r.Out << r.Err;
   EXPECT_NE(r.Out.find("bot: cannot win (lost"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find("piece weights: Rect1 5\n"), std::string::npos) << r.Out;
+}
+
+// Timers that would grow the tray without end are raised when the level is read: the check
+// ends, and the limits it prints are the ones the game plays.
+TEST(LevelCheck, TimersThatNeverEndALevelAreRaised) {
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Fixture("rules/classic_garden.xml"), text));
+  const std::string original = "AddFishka=\"2500\" DropSection=\"8000\" TimerLose=\"6000\" TrackSpeed=\"40\"";
+  const size_t at = text.find(original);
+  ASSERT_NE(at, std::string::npos);
+  const auto folder = std::filesystem::temp_directory_path() / ("zv_level_timers_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const char* timers : {"AddFishka=\"1\" DropSection=\"0\" TimerLose=\"0\" TrackSpeed=\"0\"",
+                             "AddFishka=\"-5\" DropSection=\"-5\" TimerLose=\"-5\" TrackSpeed=\"-5\""}) {
+    std::string level = text;
+    level.replace(at, original.size(), timers);
+    const auto file = folder / "level.xml";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view(level)));
+    const TRun r = RunLevelTool({"level", "check", file.string(), "--pieces", kPieces});
+    EXPECT_NE(r.Out.find("a new piece every 100 ms"), std::string::npos) << timers << "\n" << r.Out;
+    EXPECT_NE(r.Out.find("bot: "), std::string::npos) << timers << "\n" << r.Out;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(LevelCheck, UnreadableFilesAndBadArgumentsExitTwo) {

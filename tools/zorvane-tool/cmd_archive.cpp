@@ -17,12 +17,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The text as it can be shown on one line of a terminal: control bytes (C0, DEL and the C1
+// range as UTF-8) become '?', so that a hostile entry name cannot drive the terminal.
+std::string Shown(const std::string& text) {
+  std::string s;
+  s.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      s += '?';
+      ++i;
+    } else {
+      s += (c < 32 || c == 127) ? '?' : text[i];
+    }
+  }
+  return s;
+}
+
 // One line "zorvane-tool <cmd>: <file>: <problem>". Messages from the file layer already
 // start with the file; archive messages do not.
 int Fail(std::ostream& err, const char* cmd, const std::string& file, const std::string& problem) {
   err << "zorvane-tool " << cmd << ": ";
-  if (problem.rfind(file + ": ", 0) != 0) err << file << ": ";
-  err << problem << "\n";
+  if (problem.rfind(file + ": ", 0) != 0) err << Shown(file) << ": ";
+  err << Shown(problem) << "\n";
   return 1;
 }
 
@@ -42,12 +60,17 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-// The name as it can be shown on one line: control bytes become '?'.
-std::string Shown(const std::string& name) {
-  std::string s = name;
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return s;
+// Where each entry's bytes lie past the end of the file: the first such entry's message.
+std::string EntryBeyondTheEnd(const TFileFolder& archive, const fs::path& file) {
+  std::error_code ec;
+  const uint64_t length = fs::file_size(file, ec);
+  if (ec) return "cannot read: " + ec.message();
+  for (const TDir& d : archive.Dir) {
+    const int64_t start = int64_t(archive.DataStart) + d.Offset;
+    if (d.Offset < 0 || d.Size < 0 || uint64_t(start) + uint64_t(d.Size) > length)
+      return "entry \"" + d.Name + "\" lies beyond the end of the file";
+  }
+  return {};
 }
 
 }  // namespace
@@ -63,7 +86,13 @@ int RunPack(const Args& args, std::ostream&, std::ostream& err) {
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
+    if (!it->is_regular_file(typeError)) {
+      // Left out, and said so: the archive is flat.
+      err << "zorvane-tool pack: " << Shown(it->path().string()) << ": not packed ("
+          << (it->is_directory(typeError) ? "a folder; pack takes the files directly in DIR" : "not a regular file")
+          << ")\n";
+      continue;
+    }
     // The archive being written may lie in the folder itself; it is not its own entry.
     if (fs::equivalent(it->path(), outFile, typeError)) continue;
     names.push_back(it->path().filename().string());
@@ -94,15 +123,24 @@ int RunList(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return Usage(err, "list", "list ARCHIVE");
   try {
     TFileFolder archive = TFileFolder::OpenFolder(args[0]);
-    for (const TDir& d : archive.Dir) out << d.Name << '\t' << d.Kind << '\t' << d.Size << '\n';
+    if (std::string why = EntryBeyondTheEnd(archive, args[0]); !why.empty()) return Fail(err, "list", args[0], why);
+    for (const TDir& d : archive.Dir) out << Shown(d.Name) << '\t' << d.Kind << '\t' << d.Size << '\n';
   } catch (const TKelException& e) {
     return Fail(err, "list", args[0], e.what());
   }
   return 0;
 }
 
-int RunExtract(const Args& args, std::ostream&, std::ostream& err) {
-  if (args.size() < 2) return Usage(err, "extract", "extract ARCHIVE DIR [NAME...]");
+int RunExtract(const Args& allArgs, std::ostream&, std::ostream& err) {
+  Args args;
+  bool overwrite = false;
+  for (const std::string& a : allArgs) {
+    if (a == "--force")
+      overwrite = true;
+    else
+      args.push_back(a);
+  }
+  if (args.size() < 2) return Usage(err, "extract", "extract ARCHIVE DIR [NAME...] [--force]");
   const std::string& archiveName = args[0];
   const fs::path folder = args[1];
   try {
@@ -126,6 +164,15 @@ int RunExtract(const Args& args, std::ostream&, std::ostream& err) {
         return Fail(err, "extract", archiveName,
                     "unsafe entry name \"" + Shown(archive.Dir[i].Name) +
                         "\" (not a plain file name)");
+
+    // Files already in DIR are somebody's work: replaced only when asked.
+    if (!overwrite)
+      for (size_t i : chosen) {
+        std::error_code ec;
+        const fs::path target = folder / archive.Dir[i].Name;
+        if (fs::exists(fs::symlink_status(target, ec)))
+          return Fail(err, "extract", target.string(), "already exists (give --force to replace it)");
+      }
 
     if (args.size() == 2) {
       archive.LoadAll();

@@ -6,17 +6,21 @@ namespace zv::tool {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> table = {
       {"pack", "pack DIR OUT", "write an archive holding every file of DIR",
-       "Every regular file directly in DIR (folders below it are not entered) becomes one entry,\n"
+       "Every regular file directly in DIR becomes one entry (folders below it are not entered;\n"
+       "each one left out is named on standard error),\n"
        "in name order. Entries whose names end in \"aim\" get kind 1, the others kind 2.\n"
        "Names longer than 32 characters are refused.\n",
        RunPack},
       {"list", "list ARCHIVE", "print name, kind and size of each entry",
        "One line per entry, in directory order: the name, the kind word and the size in bytes,\n"
-       "separated by tabs.\n",
+       "separated by tabs. Control characters in names are shown as '?'. An archive with an\n"
+       "entry past the end of the file is refused.\n",
        RunList},
-      {"extract", "extract ARCHIVE DIR [NAME...]", "write entries of an archive into DIR",
+      {"extract", "extract ARCHIVE DIR [NAME...] [--force]", "write entries of an archive into DIR",
        "Writes every entry, or only the named ones (names ignore case), as files in DIR.\n"
-       "DIR is created when missing. Entry names that are not plain file names are refused.\n",
+       "DIR is created when missing. Entry names that are not plain file names are refused.\n"
+       "Files that already exist in DIR are not replaced (nothing is written) unless --force\n"
+       "is given.\n",
        RunExtract},
       {"xml", "xml FILE", "read FILE as XML and print what the writer writes for it",
        "Reads FILE with the game's XML reader and prints exactly the bytes the game's writer\n"
