@@ -14,6 +14,8 @@
 #include "render/archive_install.h"
 #include "render/archive_sums.h"
 #include "shell/kel_game_engine.h"
+#include "shell/players/high_scores.h"
+#include "shell/players/players_file.h"
 #include "shell/screen_flow.h"
 #include "shell/system_info.h"
 #include "ui/engine/kel_interface_object.h"
@@ -101,7 +103,7 @@ void TKelGameEngine::RemoveStaleSaveTemporaries() {
   // A kill while saving leaves the save's temporary beside the file it was to replace (the
   // working archive's is megabytes); the old file is whole, so the temporary is only litter.
   const std::pair<std::filesystem::path, std::vector<std::string>> saved[] = {
-      {Folders.User, {kOptionsFileName}},
+      {Folders.User, {kOptionsFileName, kPlayersFileName, kHighScoresFileName}},
       {Folders.User / kWorkingArchiveFolder, {kShippedArchiveName, std::string(kShippedArchiveName) + kArchiveSumsSuffix}},
   };
   for (const auto& [folder, names] : saved)
