@@ -7,7 +7,8 @@ namespace zv {
 
 const char* UsageText() {
   return "Usage: zorvane [--windowed | --fullscreen] [--data-dir DIR] [--seed N]\n"
-         "               [--headless --script FILE [--shots DIR]] [--version] [--help]\n"
+         "               [--headless --script FILE [--shots DIR]] [--record FILE]\n"
+         "               [--version] [--help]\n"
          "\n"
          "Zorvane, a puzzle game: put the pieces from the conveyor tray onto the board\n"
          "so that their frags cover every zone.\n"
@@ -21,6 +22,8 @@ const char* UsageText() {
          "  --script FILE       feed the input script FILE; exit 0 when every expectation held\n"
          "                      (docs/headless-scripts.md describes the commands)\n"
          "  --shots DIR         save the script's screenshots as PNG files in DIR\n"
+         "  --record FILE       write this run's input and seed to FILE as a headless script\n"
+         "                      that plays the same game again (attach it to a bug report)\n"
          "  --version           print the version and exit\n"
          "  --help              print this text and exit\n";
 }
@@ -57,6 +60,9 @@ bool ParseCommandLine(std::span<const std::string> args, TCommandLine& out, std:
     } else if (a == "--script") {
       if (!value(v)) return false;
       out.Script = v;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      out.Record = v;
     } else if (a == "--shots") {
       if (!value(v)) return false;
       out.Shots = v;

@@ -1,6 +1,6 @@
 // The command line of zorvane:
 //   zorvane [--windowed | --fullscreen] [--data-dir DIR] [--seed N]
-//           [--headless --script FILE [--shots DIR]] [--version] [--help]
+//           [--headless --script FILE [--shots DIR]] [--record FILE] [--version] [--help]
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ struct TCommandLine {
   bool Headless = false;
   std::filesystem::path Script;  // --script
   std::filesystem::path Shots;   // --shots; empty: the current folder
+  std::filesystem::path Record;  // --record: write the run's input as a headless script
 };
 
 // Reads the arguments after the program name. False with a one-line reason for an unknown

@@ -2,14 +2,17 @@
 #include "shell/game_run.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "platform/desktop_services.h"
 #include "platform/headless_display.h"
 #include "shell/headless_script.h"
+#include "shell/input_recorder.h"
 #include "shell/kel_game_engine.h"
 
 #ifndef ZV_INSTALLED_DATA_DIR
@@ -25,6 +28,27 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 // While the game has no focus it wakes up this often at most, for nothing but events.
 constexpr int kInactiveWaitMs = 500;
+
+// The message a crash prints before the process ends, naming the recording. Built once, so
+// the signal handler only writes it.
+std::string& CrashNote() {
+  static std::string note;
+  return note;
+}
+
+void OnCrash(int signal) {
+  const std::string& note = CrashNote();
+  if (!note.empty()) (void)!::write(2, note.data(), note.size());
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// A crash of a recorded run points to the recording.
+void WatchForCrash(const std::filesystem::path& recording) {
+  CrashNote() = "zorvane: crashed; the input of this run is recorded in " + recording.string() +
+                ": attach it to the bug report\n";
+  for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(signal, OnCrash);
+}
 
 }  // namespace
 
@@ -101,8 +125,22 @@ int RunGame(const TCommandLine& cl) {
 
   TKelGameEngine game(folders, clock, makeDisplay);
   game.Headless = cl.Headless;
-  game.Seed = cl.Seed;
+  game.Seed = cl.Seed ? cl.Seed : script.Seed;
   if (cl.Headless && !game.Seed) game.Seed = 0;  // scripted runs repeat exactly
+  // A recorded run needs its seed written down: one from the clock is chosen here.
+  if (!cl.Record.empty() && !game.Seed)
+    game.Seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  TInputRecorder recorder;
+  if (!cl.Record.empty()) {
+    std::string error;
+    if (!recorder.Open(cl.Record, *game.Seed, clock.Tick(), error)) {
+      std::cerr << "zorvane: cannot record: " << error << "\n";
+      return 1;
+    }
+    game.Recorder = &recorder;
+    WatchForCrash(cl.Record);
+    std::cerr << "zorvane: recording this run's input in " << cl.Record.string() << "\n";
+  }
   KelLog().ShowMessage = [&game](const std::string& text) { game.AppException(text); };
 
   // A failure that leaves nothing to play with ends the run with a message for the player.
@@ -134,6 +172,8 @@ int RunGame(const TCommandLine& cl) {
     RunMainLoop(game);
   }
   game.FormClose();
+  recorder.Close(clock.Tick());
+  game.Recorder = nullptr;
   game.FormDestroy();
   KelLog().ShowMessage = nullptr;
   return exitCode;

@@ -13,6 +13,7 @@
 #include "platform/desktop_services.h"
 #include "render/archive_install.h"
 #include "render/archive_sums.h"
+#include "shell/input_recorder.h"
 #include "shell/kel_game_engine.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
@@ -62,6 +63,13 @@ TKelGameEngine::~TKelGameEngine() { FormDestroy(); }
 
 void TKelGameEngine::WriteLog(const std::string& message, const std::string& fileName) {
   Log.WriteLog(message, fileName);
+  // Whoever reads the log for an error learns where the input that led to it is.
+  if (Recorder && Recorder->IsOpen() && !RecordingPointedTo && fileName.empty() &&
+      message.find("Error") != std::string::npos) {
+    RecordingPointedTo = true;
+    Log.WriteLog("The input of this run is recorded in " + Recorder->File().string() +
+                 ": attach it to the bug report.");
+  }
 }
 
 void TKelGameEngine::LogSystemInformation() {

@@ -17,8 +17,10 @@
 #include "platform/clock.h"
 #include "platform/headless_display.h"
 #include "shell/game_folders.h"
+#include "shell/headless_soak.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
+#include "shell/script_keys.h"
 #include "shell/script_probes.h"
 
 namespace zv {
@@ -76,56 +78,18 @@ std::optional<int> ToInt(const std::string& text) {
   return v;
 }
 
+std::optional<uint32_t> ParseSeed(const std::string& text) {
+  uint32_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
 std::optional<int> ButtonOf(const std::string& name) {
   if (name == "left") return platform::kButtonLeft;
   if (name == "right") return platform::kButtonRight;
   if (name == "middle") return platform::kButtonMiddle;
   return std::nullopt;
-}
-
-struct TKeyName {
-  const char* Name;
-  int Code;
-};
-constexpr TKeyName kKeyNames[] = {
-    {"back", platform::kVkBack},     {"backspace", platform::kVkBack}, {"tab", platform::kVkTab},
-    {"return", platform::kVkReturn}, {"enter", platform::kVkReturn},  {"shift", platform::kVkShift},
-    {"ctrl", platform::kVkControl},  {"control", platform::kVkControl}, {"alt", platform::kVkMenu},
-    {"pause", platform::kVkPause},   {"escape", platform::kVkEscape}, {"esc", platform::kVkEscape},
-    {"space", platform::kVkSpace},   {"pageup", platform::kVkPrior},  {"pagedown", platform::kVkNext},
-    {"end", platform::kVkEnd},       {"home", platform::kVkHome},     {"left", platform::kVkLeft},
-    {"up", platform::kVkUp},         {"right", platform::kVkRight},   {"down", platform::kVkDown},
-    {"insert", platform::kVkInsert}, {"delete", platform::kVkDelete},
-};
-
-// A key with its modifiers, written "alt+return", "ctrl+f1", "space", "a", "5".
-struct TKeyChord {
-  int Code = 0;
-  uint32_t Shift = 0;
-};
-
-std::optional<TKeyChord> KeyOf(const std::string& text) {
-  TKeyChord chord;
-  std::string rest = LowerAscii(text);
-  while (true) {
-    const size_t plus = rest.find('+');
-    if (plus == std::string::npos || plus + 1 >= rest.size()) break;
-    const std::string mod = rest.substr(0, plus);
-    if (mod == "shift") chord.Shift |= platform::kShiftShift;
-    else if (mod == "ctrl" || mod == "control") chord.Shift |= platform::kShiftCtrl;
-    else if (mod == "alt") chord.Shift |= platform::kShiftAlt;
-    else return std::nullopt;
-    rest = rest.substr(plus + 1);
-  }
-  if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') chord.Code = platform::kVkA + (rest[0] - 'a');
-  else if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') chord.Code = platform::kVk0 + (rest[0] - '0');
-  else if (rest.size() >= 2 && rest[0] == 'f' && ToInt(rest.substr(1)) && *ToInt(rest.substr(1)) >= 1 && *ToInt(rest.substr(1)) <= 12)
-    chord.Code = platform::kVkF1 + *ToInt(rest.substr(1)) - 1;
-  else
-    for (const TKeyName& k : kKeyNames)
-      if (rest == k.Name) chord.Code = k.Code;
-  if (chord.Code == 0) return std::nullopt;
-  return chord;
 }
 
 // A widget-relative position "@NAME" (the widget's centre) or "@NAME+DX+DY" / "@NAME-DX+DY"
@@ -179,7 +143,9 @@ std::string CheckCommand(const TScriptCommand& c) {
   };
   const std::string& v = c.Verb;
   if (v == "wait") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) >= 0 ? "" : "wait MS";
+  if (v == "seed") return n == 1 && ParseSeed(c.Args[0]) ? "" : "seed N (a whole number from 0 to 4294967295)";
   if (v == "bot") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) > 0 ? "" : "bot MS";
+  if (v == "soak") return n == 2 && ints(0, 1) && *ToInt(c.Args[0]) > 0 && ParseSeed(c.Args[1]) ? "" : "soak LEVELS SEED";
   const size_t at = PositionWords(c.Args, 0);
   if (v == "move") return at > 0 && n == at ? "" : "move X Y, or move @WIDGET[+DX+DY]";
   if (v == "down" || v == "up") return n <= 1 && (n == 0 || ButtonOf(c.Args[0])) ? "" : v + " [left|right|middle]";
@@ -249,7 +215,12 @@ bool ParseHeadlessScript(std::string_view text, const std::string& name, THeadle
       error = name + ":" + std::to_string(lineNumber) + ": " + why;
       return false;
     }
-    out.Commands.push_back(std::move(c));
+    if (c.Verb == "seed") {
+      // Taken before the game starts: it is the run's seed, not a step of the run.
+      out.Seed = ParseSeed(c.Args[0]);
+    } else {
+      out.Commands.push_back(std::move(c));
+    }
     if (end == text.size()) break;
   }
   return true;
@@ -391,21 +362,58 @@ private:
 
   // Plays as the bot for up to `ms` of game time: a few moves while pieces fit, then a
   // pause of kBotThinkMs with its frames, until the level leaves play.
-  void Bot(const TScriptCommand& c, int ms) {
-    if (!InPlay()) {
-      Fail(c, "bot: the game is not in play (state " + std::to_string(game_.Game.GameState) + ")");
-      return;
-    }
+  TBotResult PlayAsBot(int ms) {
+    TBotResult result;
+    if (!InPlay()) return result;
     TPlaySession& s = game_.Screens->Session;
     TScriptHand hand(*this);
-    TBotResult result;
     for (int left = ms; left > 0 && InPlay(); left -= kBotThinkMs) {
       for (int moves = 0; moves < 8 && InPlay() && BotMove(s, hand, result); ++moves) {
       }
       Wait(std::min(left, kBotThinkMs));
     }
+    return result;
+  }
+
+  void Bot(const TScriptCommand& c, int ms) {
+    if (!InPlay()) {
+      Fail(c, "bot: the game is not in play (state " + std::to_string(game_.Game.GameState) + ")");
+      return;
+    }
+    const TBotResult result = PlayAsBot(ms);
     std::cout << script_.Name << ":" << c.Line << ": bot put " << result.PiecesPut << ", dropped "
               << result.PiecesDropped << "; state " << static_cast<int>(game_.Game.GameState) << "\n";
+  }
+
+  void Soak(const TScriptCommand& c, int levels, uint32_t seed) {
+    TSoakHands hands;
+    hands.Move = [this](int x, int y) { Move(x, y); };
+    hands.Click = [this](int x, int y, int button) {
+      Move(x, y);
+      Button(true, button);
+      Button(false, button);
+    };
+    hands.Wheel = [this](int notches) {
+      TInputEvent e = MouseEvent(TInputKind::MouseWheel);
+      e.WheelDelta = notches * platform::kWheelDeltaPerNotch;
+      Send(e);
+    };
+    hands.Key = [this](int key) {
+      Key({key, 0}, true);
+      Key({key, 0}, false);
+    };
+    hands.Focus = [this](bool gained) {
+      TInputEvent e;
+      e.Kind = gained ? TInputKind::FocusGained : TInputKind::FocusLost;
+      Send(e);
+    };
+    hands.Wait = [this](int ms) { Wait(ms); };
+    hands.Bot = [this](int ms) { PlayAsBot(ms); };
+    const TSoakResult r = RunSoak(game_, hands, levels, seed, std::cout);
+    if (!r.Failure.empty())
+      Fail(c, "soak: " + r.Failure + " after " + std::to_string(r.Levels) + " levels");
+    else
+      ++passed_;
   }
 
   void Shot(const TScriptCommand& c) {
@@ -478,6 +486,8 @@ private:
       Wait(*ToInt(a[0]));
     } else if (v == "bot") {
       Bot(c, *ToInt(a[0]));
+    } else if (v == "soak") {
+      Soak(c, *ToInt(a[0]), *ParseSeed(a[1]));
     } else if (v == "move") {
       if (const auto p = PointAt(c, 0)) Move(p->X, p->Y);
     } else if (v == "down" || v == "up") {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct TScriptCommand {
 struct THeadlessScript {
   std::string Name;  // the file name, for messages
   std::vector<TScriptCommand> Commands;
+  std::optional<uint32_t> Seed;  // "seed N": the random seed of the run (--seed wins)
 };
 
 // Splits a script into commands and checks each verb and its argument count. False with

@@ -31,6 +31,8 @@
 
 namespace zv {
 
+class TInputRecorder;
+
 class TScreenFlow;
 
 inline constexpr int kScreenWidth = 800;
@@ -142,6 +144,9 @@ public:
   std::optional<uint32_t> Seed;
   // Standard error instead of error boxes (headless runs).
   bool Headless = false;
+  // --record: the run's input is written as a headless script (not owned; may be null).
+  TInputRecorder* Recorder = nullptr;
+  bool RecordingPointedTo = false;  // the log already names the recording after an error
 
   std::unique_ptr<platform::Display> Display;
   TSurfEngine Surfaces;

@@ -6,6 +6,7 @@
 
 #include "core/kel_exception.h"
 #include "platform/desktop_services.h"
+#include "shell/input_recorder.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screen_flow.h"
 
@@ -72,6 +73,7 @@ void TKelGameEngine::AppIdle() {
   try {
     FrameTick = Clock.Tick();
     if (!Display) return;
+    if (Recorder) Recorder->Frame(FrameTick);
     GameTick();
     if (PickedPieceRect.Left != 0 || PickedPieceRect.Right != 0) FillRedrawRect(*this, PickedPieceRect);
     MakeRedrawRectsFromGrid(*this);
@@ -140,6 +142,7 @@ void TKelGameEngine::AppException(const std::string& message) {
 
 void TKelGameEngine::HandleEvent(const platform::TInputEvent& event) {
   using platform::TInputKind;
+  if (Recorder) Recorder->Event(event, Clock.Tick());
   try {
     switch (event.Kind) {
       case TInputKind::Quit:

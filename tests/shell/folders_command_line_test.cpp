@@ -24,7 +24,7 @@ TEST(CommandLine, ReadsEveryOption) {
   TCommandLine c;
   std::string error;
   ASSERT_TRUE(Parse({"--fullscreen", "--data-dir", "/tmp/d", "--seed", "42", "--headless",
-                     "--script", "a.txt", "--shots", "out"},
+                     "--script", "a.txt", "--shots", "out", "--record", "run.txt"},
                     c, error))
       << error;
   EXPECT_EQ(c.FullScreen, true);
@@ -33,6 +33,9 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.Headless);
   EXPECT_EQ(c.Script, "a.txt");
   EXPECT_EQ(c.Shots, "out");
+  EXPECT_EQ(c.Record, "run.txt");
+  ASSERT_TRUE(Parse({"--record", "bug.txt"}, c, error)) << error;  // the window's runs too
+  EXPECT_EQ(c.Record, "bug.txt");
   ASSERT_TRUE(Parse({"--windowed"}, c, error));
   EXPECT_EQ(c.FullScreen, false);
   ASSERT_TRUE(Parse({}, c, error));
@@ -47,7 +50,7 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {"--bogus"},         {"--data-dir"},          {"--seed", "x"},
       {"--seed", "-1"},    {"--seed", "99999999999"}, {"--windowed", "--fullscreen"},
       {"--headless"},      {"--script", "a"},       {"--shots", "d"},
-      {"--script", ""}};
+      {"--script", ""},    {"--record"}};
   for (const auto& args : bad) {
     TCommandLine c;
     std::string error;

@@ -30,6 +30,19 @@ add_test(NAME shell_players_restart
                  -DWORK=${zv_shell_work}/players_restart -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_players_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
 
+# A run recorded with --record plays again to the same state and the same last screen.
+add_test(NAME shell_record_replay
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/replay/record_source.txt
+                 -DWORK=${zv_shell_work}/record_replay -P ${CMAKE_CURRENT_LIST_DIR}/record_replay.cmake)
+set_tests_properties(shell_record_replay PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 600 LABELS "game;headless")
+
+# The short soak: three levels of both campaigns with the bot and random input, under the
+# sanitizers with the leak check (scripts/soak.sh plays a thousand).
+add_test(NAME shell_soak_short
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/soak/soak_short.txt
+                 -DWORK=${zv_shell_work}/soak_short -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+set_tests_properties(shell_soak_short PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 900 LABELS "game;headless;soak")
+
 # Exit code 77: xvfb-run or xdotool is missing, the test is skipped. The leak check is off
 # here: a real window loads the X and GL drivers and the session bus, whose own allocations
 # at exit are not the game's (the headless runs above check the game's with it on).
