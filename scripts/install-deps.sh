@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev
   libpng-dev zlib1g-dev libjpeg-dev
-  libopenmpt-dev libvorbis-dev
+  libopenmpt-dev libvorbis-dev libogg-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

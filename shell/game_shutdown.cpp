@@ -22,6 +22,8 @@ void TKelGameEngine::FormDestroy() {
   Ui.Clear();
   Ui.InterfaceFolder = nullptr;
   Frame = TFrameState{};
+  if (Audio) Audio->Shutdown();
+  Audio.reset();
   Fonts.Clear();
   Surfaces.Destroy();
   if (Display) platform::ShowSystemCursor(true);

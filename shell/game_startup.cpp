@@ -10,6 +10,7 @@
 #include "core/kel_log.h"
 #include "core/text_helpers.h"
 #include "game/geometry_files.h"
+#include "game/progression/campaign_host.h"
 #include "platform/desktop_services.h"
 #include "render/archive_install.h"
 #include "render/archive_sums.h"
@@ -90,12 +91,10 @@ void TKelGameEngine::FormCreate() {
   RemoveStaleSaveTemporaries();
   LoadOptions();
 
-  // Sound: the audio device is not part of this build yet; the game runs silent and the log
-  // says so instead of claiming a sound start that did not happen.
-  SoundUsable = false;
-  WriteLog("Sound is off: no sound device.");
+  StartSound();
 
   InstallGameArchive();
+  LoadMusicList();
   Geometry = LoadGeometry(kGeometrySetName, *Archive);
   // The episode and amulet lists join here when their readers exist.
 
@@ -117,6 +116,27 @@ void TKelGameEngine::RemoveStaleSaveTemporaries() {
   for (const auto& [folder, names] : saved)
     for (const std::string& name : RemoveStaleTemporaries(folder, names))
       WriteLog("Removed the temporary file " + (folder / name).string() + " of a save that was cut short.");
+}
+
+void TKelGameEngine::StartSound() {
+  // A headless run is silent and needs no audio thread: it stays repeatable.
+  std::string why;
+  auto device = platform::SoundDevice::Open(Headless, &why);
+  SoundUsable = device->HasOutput();
+  Audio = std::make_unique<TGameAudio>(std::move(device), [this](const std::string& line) { WriteLog(line); });
+  Audio->SetVolumes(Options.MusicVolume, Options.SoundVolume);
+  WriteLog(SoundUsable ? "Bass init Ok..." : "Sound is off: " + why);
+  Graphic.OnPlaySound = [this](std::string_view sound, int32_t volume) {
+    if (Audio) Audio->PlayByName(sound, volume);
+  };
+}
+
+void TKelGameEngine::LoadMusicList() {
+  // The data folder's "Sounds", then the user's (a player's file replaces a shipped one of
+  // the same name), then the archive for the names not taken.
+  std::vector<std::filesystem::path> folders{Folders.Data / "Sounds"};
+  if (Folders.User != Folders.Data) folders.push_back(Folders.User / "Sounds");
+  Audio->LoadMusicList(folders, Archive.get());
 }
 
 void TKelGameEngine::InstallGameArchive() {
@@ -232,6 +252,9 @@ bool TKelGameEngine::InitGame() {
   *Archive = TFileFolder::OpenFolder(Archive->FileName);
   Ui.InterfaceFolder = Archive.get();
   Ui.HideModalList();
+
+  Audio->LoadSoundsEvents(Folders.FindFile(std::string("Sounds/") + kSoundEventsFile), Archive.get());
+  Audio->StartMusic(kTitleMusic);
 
   Game.GameState = kStateTitle;
   Ui.ShowModal("WTitle");

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/game_audio.h"
 #include "core/file_folder.h"
 #include "core/geometry_types.h"
 #include "core/random.h"
@@ -151,6 +152,9 @@ public:
   std::unique_ptr<platform::Display> Display;
   TSurfEngine Surfaces;
   std::unique_ptr<TFileFolder> Archive;
+  // The sound device, the music list, the sound events and queue (a silent device when
+  // there is no audio output or the run is headless).
+  std::unique_ptr<TGameAudio> Audio;
   TKelFontEngine Fonts;
   SurfGraphic Graphic{Surfaces, kMemorySurface};
   TKelInterfaceEngine Ui;
@@ -187,6 +191,8 @@ private:
   void LogSystemInformation();
   void LoadFonts();
   void LoadInterface();
+  void StartSound();
+  void LoadMusicList();
   void PrepareLoadingScreen();
   void PresentFrame(const char* failureMessage);
   void LoadPicture(const std::string& name);

@@ -48,7 +48,13 @@ TRects ChangedRects(const TRects& rects, const TSurface& frame, const TSurface& 
 void TKelGameEngine::GameTick() {
   Ui.Tick(FrameTick);
   TickScreenEffects(*this);
-  // The music timer joins here with the sound.
+  if (Audio) {
+    try {
+      Audio->TickMusicTimer(static_cast<int32_t>(FrameTick));
+    } catch (const std::exception& e) {
+      WriteLog(e.what());
+    }
+  }
   TickGameState(*this);
 }
 
@@ -110,7 +116,7 @@ void TKelGameEngine::FormPaint() {
 
 void TKelGameEngine::AppActivate() {
   Active = true;
-  // The sound resumes here with the sound device.
+  if (Audio) Audio->Resume();
   platform::ShowSystemCursor(false);
   platform::AllowScreenSaver(false);
   FillRedrawRect(*this, kWholeScreen);
@@ -120,6 +126,7 @@ void TKelGameEngine::AppDeactivate() {
   if (!Active) return;
   Active = false;
   if (Initialised) PauseOrOpenGameMenu(*this);
+  if (Audio) Audio->Pause();
   platform::ShowSystemCursor(true);
   platform::AllowScreenSaver(true);
 }

@@ -46,11 +46,26 @@ bool TScreenHost::WidgetRect(const std::string& widget, TRect& rect) {
   return true;
 }
 
-// The sound device of the game form is not part of this build: sounds and music are quiet.
-void TScreenHost::PlaySound(const std::string&) {}
-void TScreenHost::PlaySoundFile(const std::string&, int32_t) {}
-void TScreenHost::StopMusic() {}
-void TScreenHost::PlayMusic(const std::string&) {}
+// Sounds are queued for the next frame; music changes at once.
+void TScreenHost::PlaySound(const std::string& event) {
+  if (game_.Audio) game_.Audio->PlayEvent(event, static_cast<int32_t>(game_.FrameTick));
+}
+
+void TScreenHost::PlaySoundFile(const std::string& file, int32_t volume) {
+  if (game_.Audio) game_.Audio->PlaySoundFile(file, volume, static_cast<int32_t>(game_.FrameTick));
+}
+
+void TScreenHost::StopMusic() {
+  if (game_.Audio) game_.Audio->StopMusic();
+}
+
+void TScreenHost::PlayMusic(const std::string& file) {
+  if (game_.Audio) game_.Audio->StartMusic(file);
+}
+
+void TScreenHost::PlayJingle(const std::string& file) {
+  if (game_.Audio) game_.Audio->PlayJingle(file, static_cast<int32_t>(game_.FrameTick));
+}
 
 int32_t TScreenHost::StartEffect(const TEffectStart& effect) {
   TEffectsManager* effects = game_.Frame.Effects.get();

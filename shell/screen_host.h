@@ -1,8 +1,8 @@
 // TScreenHost: the engines of the game form as the rules and the progression see them —
 // widget properties set by name, forms shown, screen effects started and ended through the
 // effects manager, pictures from the archive, the redraw grid, the player kept by the game
-// form, the game's data files (the user folder first, then the archive) and the logs. Sound
-// and music are quiet until the sound device of the game form exists.
+// form, the game's data files (the user folder first, then the archive), sound and music
+// through the game's audio, and the logs.
 #pragma once
 
 #include <functional>
@@ -53,6 +53,7 @@ public:
   bool LoadPlayer(TPlayer& player) override;
   void SetRezim(int32_t rezim) override;
   void PlayMusic(const std::string& file) override;
+  void PlayJingle(const std::string& file) override;
   void CloseAllForms() override;
   void PreparePreview(const std::string& picture, const std::string& levelFile) override;
   void WriteLog(const std::string& line, const std::string& logFile) override;

@@ -7,6 +7,7 @@
 #include "game/amulet_files.h"
 #include "game/play/game_tick.h"
 #include "game/play/play_pause.h"
+#include "game/progression/campaign_host.h"
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens.h"
@@ -164,6 +165,9 @@ void TScreenFlow::ShowTitle() {
   Game.Game.GameState = kStateTitle;
   Game.Ui.ShowModal("WTitle");
   StartScreenEffect(Game, "efTitle.xml");
+  // Back from play or the editor: the title music comes back over the level's.
+  if (Game.Audio && Game.Audio->CurrentMusic != kTitleMusic)
+    Game.Audio->FadeToMusic(kTitleMusic, 1000, 0, 0, 1000, static_cast<int32_t>(Game.FrameTick));
   TitleEffectFailed = false;
   HoverFailed.fill(false);
   WelcomeShown = false;

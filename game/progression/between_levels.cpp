@@ -113,7 +113,7 @@ TCampaignScreen ShowBetweenLevels(TProgression& p) {
   game.GameState = kStateBetweenLevels;
   p.Host.CloseAllForms();
   p.Session.Host.ShowForm("WBetweenLevel");
-  p.Host.PlayMusic("kuvo-nba.mo3");
+  p.Host.PlayMusic(kTitleMusic);
   ShowMapView(p, EpisodeMapView(game, game.Player.CurrentEpisodTemp, p.State.FinishedLevel));
   return TCampaignScreen::BetweenLevels;
 }
@@ -181,7 +181,7 @@ TCampaignScreen ContinueAfterLevel(TProgression& p, int32_t now) {
   }
   if (StackerCampaignPlayed(p)) return ShowStackerBetweenLevels(p);
   const TCampaignScreen screen = ShowBetweenLevels(p);
-  p.Session.Host.PlaySound("kuvo-ct2_win_jingle");
+  p.Host.PlayJingle(kWinJingle);
   return screen;
 }
 

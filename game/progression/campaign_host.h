@@ -11,6 +11,10 @@
 
 namespace zv {
 
+// The game's music (our modules; docs/content.md names what each stands for).
+inline constexpr const char* kTitleMusic = "zorvane-title.xm";
+inline constexpr const char* kWinJingle = "zorvane-win-jingle.xm";
+
 class TCampaignHost {
 public:
   virtual ~TCampaignHost() = default;
@@ -33,8 +37,11 @@ public:
   // The option `Rezim`: the mode of the current campaign (1 Classic, 2 Stacker).
   virtual void SetRezim(int32_t rezim) = 0;
 
-  // Starts a music file (a level's music, "kuvo-nba.mo3"); an empty name keeps silence.
+  // Starts a music file (a level's music, the title music); an empty name keeps silence.
   virtual void PlayMusic(const std::string& file) = 0;
+  // Plays a short piece of music once in place of the music playing, which comes back after
+  // it (the jingle between levels).
+  virtual void PlayJingle(const std::string& file) = 0;
   // Closes every modal form; the caller shows the next screen.
   virtual void CloseAllForms() = 0;
   // Makes sure the preview picture of a level exists (loads or builds it, Part of the

@@ -40,6 +40,7 @@ bool TRecordingCampaignHost::LoadPlayer(TPlayer& player) {
 void TRecordingCampaignHost::SetRezim(int32_t rezim) { Rezim = rezim; }
 
 void TRecordingCampaignHost::PlayMusic(const std::string& file) { Music.push_back(file); }
+void TRecordingCampaignHost::PlayJingle(const std::string& file) { Jingles.push_back(file); }
 
 void TRecordingCampaignHost::CloseAllForms() { ++FormsClosed; }
 

@@ -29,6 +29,7 @@ public:
   std::vector<std::string> UnloadedPictures;
   std::vector<std::string> FilesRead;  // every name asked for, found or not
   std::vector<std::string> Music;
+  std::vector<std::string> Jingles;
   int32_t FormsClosed = 0;
   std::vector<std::pair<std::string, std::string>> Previews;  // picture, level file
   std::vector<std::pair<std::string, std::string>> LogLines;  // line, log file
@@ -40,6 +41,7 @@ public:
   bool LoadPlayer(TPlayer& player) override;
   void SetRezim(int32_t rezim) override;
   void PlayMusic(const std::string& file) override;
+  void PlayJingle(const std::string& file) override;
   void CloseAllForms() override;
   void PreparePreview(const std::string& picture, const std::string& levelFile) override;
   void WriteLog(const std::string& line, const std::string& logFile) override;

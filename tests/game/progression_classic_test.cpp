@@ -84,7 +84,7 @@ TEST(ClassicCampaign, PlaysBothEpisodesWithTheBonusLevelBetweenThemToTheEnd) {
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LLevelCount", "Caption"), "2");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowLeft", "Visible"), "False");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowRight", "Visible"), "True");
-  EXPECT_EQ(rig.Host.Music.back(), "kuvo-nba.mo3");
+  EXPECT_EQ(rig.Host.Music.back(), kTitleMusic);
   ShowEpisode(rig.P, +1);
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LEpisod", "Caption"), "Hills");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowRight", "Visible"), "False");

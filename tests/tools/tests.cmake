@@ -3,3 +3,7 @@
 if(TARGET tools_tests AND TARGET zv_levelgen)
   target_link_libraries(tools_tests PRIVATE zv_levelgen)
 endif()
+# ... and the sound and music generator (tools/soundgen), whose sources it reads too.
+if(TARGET tools_tests AND TARGET zv_soundgen_lib)
+  target_link_libraries(tools_tests PRIVATE zv_soundgen_lib)
+endif()

@@ -42,6 +42,14 @@ const std::vector<Command>& Commands() {
        "  --geometry DIR  read the geometry set SqrTri2 from DIR (default: the build's content/)\n"
        "  --seed N        the random seed of the play (default 1)\n",
        RunLevelCheck},
+      {"sound", "sound FILE [-o OUT.wav]", "render a sound or a music module to a WAV file",
+       "Decodes FILE as the game does (OGG Vorbis or WAV sounds; XM, IT, S3M, MOD or MO3\n"
+       "modules) and writes it as 16-bit stereo WAV at 44.1 kHz: the whole sound, or one pass\n"
+       "of the module. Prints its length, peak and loudness (RMS), in dBFS.\n"
+       "  -o FILE        the WAV file (default: FILE's name with .wav, in the current folder)\n"
+       "  --seconds N    render N seconds (a module then loops as in the game)\n"
+       "  --table        write nothing; print a Markdown table of the measures of every FILE\n",
+       RunSound},
   };
   return table;
 }

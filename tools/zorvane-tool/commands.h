@@ -32,5 +32,6 @@ int RunXml(const Args& args, std::ostream& out, std::ostream& err);
 int RunScramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunUnscramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunLevelCheck(const Args& args, std::ostream& out, std::ostream& err);
+int RunSound(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zv::tool
