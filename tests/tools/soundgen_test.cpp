@@ -92,7 +92,9 @@ TEST(SoundGen, EveryShippedSongMakesAPlayableLoopingModule) {
     module->Render(out.data(), out.size() / 2);
     float tailPeak = 0;
     for (size_t i = out.size() - 44100; i < out.size(); ++i) tailPeak = std::max(tailPeak, std::fabs(out[i]));
-    if (song.FileName != "zorvane-win-jingle.xm") EXPECT_GT(tailPeak, 0.01f) << song.FileName;
+    if (song.FileName != "zorvane-win-jingle.xm") {
+      EXPECT_GT(tailPeak, 0.01f) << song.FileName;
+    }
     ++count;
   }
   EXPECT_GE(count, 5);
