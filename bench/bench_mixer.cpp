@@ -1,6 +1,7 @@
 // The sound mixer's cost: 60 s of a music module with 8 sounds playing, mixed at 44.1 kHz
 // stereo in the device's blocks. The figure to read is CPU time / 60 s (goal: under 1 % of
-// one core), which the benchmark reports as the counter "core_share".
+// one core, 0.01), which the benchmark reports as the counter "core_share" (printed with SI
+// prefixes: "1.8m" is 0.0018, 0.18 % of a core).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
