@@ -10,6 +10,8 @@ namespace zv {
 
 namespace {
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trim(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -67,8 +69,10 @@ std::string IniHex(int32_t value) {
 
 void TIniFile::Parse(std::string_view text) {
   lines_.clear();
-  // A UTF-8 byte-order mark, as some editors write it, is no part of the first line.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // A UTF-8 byte-order mark, as some editors write it, is no part of the first line; it is
+  // written back, so that the file reads the same again.
+  byteOrderMark_ = text.substr(0, 3) == kByteOrderMark;
+  if (byteOrderMark_) text.remove_prefix(3);
   std::string section;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -99,7 +103,7 @@ void TIniFile::Parse(std::string_view text) {
 }
 
 std::string TIniFile::Text() const {
-  std::string out;
+  std::string out(byteOrderMark_ ? kByteOrderMark : "");
   for (const TLine& line : lines_) {
     out += line.Text;
     out += "\r\n";

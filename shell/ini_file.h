@@ -1,7 +1,8 @@
 // TIniFile: the small INI reader and writer behind "options.cfg". Sections in square brackets,
 // then "key=value" lines; section and key names compare ignoring ASCII case, the first of two
 // equal keys wins, values are trimmed. Lines it does not understand (comments, blanks) are
-// kept, so writing a value changes only its own line. Reads CR LF, CR and LF; writes CR LF.
+// kept, so writing a value changes only its own line. Reads CR LF, CR and LF; writes CR LF. A
+// UTF-8 byte-order mark at the start is skipped and written back.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@ private:
   int FindLine(std::string_view section, std::string_view key) const;
 
   std::vector<TLine> lines_;
+  bool byteOrderMark_ = false;  // the text began with a UTF-8 byte-order mark
 };
 
 // An integer as the INI reader takes it (see ReadInteger); nothing when it is not one.

@@ -149,6 +149,11 @@ TEST(GameOptions, AByteOrderMarkIsNoPartOfTheFirstSection) {
   std::string text;
   ASSERT_TRUE(ReadWholeFile(file, text));
   EXPECT_EQ(text.find("[Options]"), text.rfind("[Options]")) << "a second section was appended";
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF[Options]", 0), 0u) << "the mark is written back";
+  // Two marks (found by fuzz_ini): the second is part of the first line, read and written the same.
+  const TIniFile twice("\xEF\xBB\xBF\xEF\xBB\xBF[Options]\r\nSoundVolume=40\r\n");
+  EXPECT_EQ(TIniFile(twice.Text()).Text(), twice.Text());
+  EXPECT_FALSE(twice.HasSection("Options"));
 }
 
 // A file that is there but cannot be read keeps the player's settings: the run uses the
