@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kBackground = "BackGround";
 constexpr int32_t kFadeMs = 1000;
+constexpr double kFlightSeconds = 0.8;  // an element flying to its counter
 constexpr int32_t kRisingFadeMs = 600;
 constexpr int32_t kFadeRise = 24;
 
@@ -93,6 +94,25 @@ int32_t TScreenHost::StartEffect(const TEffectStart& effect) {
   if (effects->Main.size() == before) return 0;
   const TPartEffect& made = effects->Main.back();
   return made.Effect != nullptr ? made.Effect->LifeTime() : 0;
+}
+
+int32_t TScreenHost::StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) {
+  TEffectsManager* effects = game_.Frame.Effects.get();
+  TRect target;
+  if (effects == nullptr || !WidgetRect(toWidget, target)) return StartEffect(effect);
+  // The flying effects are copies of the preloaded "efPowerTo..." templates.
+  static constexpr std::pair<const char*, TGameEffectSlot> kFlying[] = {
+      {"efPowerToFire.xml", kEffectPowerToFire}, {"efPowerToAir.xml", kEffectPowerToAir},
+      {"efPowerToWater.xml", kEffectPowerToWater}, {"efPowerToEarth.xml", kEffectPowerToEarth}};
+  for (const auto& [file, slot] : kFlying)
+    if (effect.File == file) {
+      effects->FrameTick = static_cast<int32_t>(game_.FrameTick);
+      effects->CreateMoveEffect(effect.Name.empty() ? effect.File : effect.Name, effects->GameEffects[slot].get(),
+                                (target.Top + target.Bottom) / 2, (target.Left + target.Right) / 2, effect.Y,
+                                effect.X, kFlightSeconds, effect.Picture);
+      return static_cast<int32_t>(kFlightSeconds * 1000);
+    }
+  return StartEffect(effect);
 }
 
 void TScreenHost::EndEffect(const std::string& name) {

@@ -32,6 +32,7 @@ public:
   void PlaySoundFile(const std::string& file, int32_t volume) override;
   void StopMusic() override;
   int32_t StartEffect(const TEffectStart& effect) override;
+  int32_t StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) override;
   void EndEffect(const std::string& name) override;
   bool IsEffectRunning(const std::string& name) override;
   void StartFadingPicture(const std::string& name, const std::string& picture, int32_t x,

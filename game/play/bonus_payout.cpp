@@ -17,9 +17,9 @@ struct TElementNames {
 
 const TElementNames* NamesOf(int32_t element) {
   static const TElementNames names[] = {
-      {"PlusToFire", "WGame_LFireCount", "efElementFire.xml"},
-      {"PlusToWater", "WGame_LWaterCount", "efElementWater.xml"},
-      {"PlusToAir", "WGame_LAirCount", "efElementAir.xml"},
+      {"PlusToFire", "WGame_LFireCount", "efPowerToFire.xml"},
+      {"PlusToWater", "WGame_LWaterCount", "efPowerToWater.xml"},
+      {"PlusToAir", "WGame_LAirCount", "efPowerToAir.xml"},
   };
   if (element < kElementFire || element > kElementAir) return nullptr;
   return &names[element - 1];
@@ -113,7 +113,7 @@ void AddToIdol(TPlaySession& s, int32_t x, int32_t y, int32_t element) {
     // ElementAvailable runs fire, air, water.
     s.Play.ElementAvailable[element == kElementFire ? 0 : element == kElementAir ? 1 : 2] = true;
     // The effect flies from (x, y) to the counter's label.
-    s.Host.StartEffect({"", names->Effect, x, y, "", 0});
+    s.Host.StartFlyingEffect({"", names->Effect, x, y, "", 0}, names->Label);
     s.Host.SetProperty(names->Label, "Visible", BoolText(counter > 0));
     s.Host.SetProperty(names->Label, "Caption", std::to_string(counter));
   });

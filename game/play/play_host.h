@@ -42,6 +42,9 @@ public:
 
   // Effects. StartEffect returns the effect's life time in milliseconds (0 when unknown).
   virtual int32_t StartEffect(const TEffectStart& effect) = 0;
+  // An effect that flies from its point to the centre of a widget (an element to its counter,
+  // "efPowerToFire.xml" to "WGame_LFireCount"); returns its flight time in milliseconds.
+  virtual int32_t StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) = 0;
   virtual void EndEffect(const std::string& name) = 0;
   virtual bool IsEffectRunning(const std::string& name) = 0;
   // A picture that fades out where it stands, under a name (Stacker's vanishing pieces).

@@ -78,6 +78,11 @@ int32_t TRecordingHost::StartEffect(const TEffectStart& effect) {
   return EffectLifeTime;
 }
 
+int32_t TRecordingHost::StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) {
+  FlightTargets.push_back(toWidget);
+  return StartEffect(effect);
+}
+
 void TRecordingHost::EndEffect(const std::string& name) {
   EndedEffects.push_back(name);
   running_.erase(name);

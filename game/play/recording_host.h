@@ -33,6 +33,7 @@ public:
   std::map<std::string, TRect> Widgets;  // rectangles WidgetRect answers with
   std::map<std::string, TPoint> PictureSizes;
   int32_t EffectLifeTime = 1000;  // what StartEffect answers
+  std::vector<std::string> FlightTargets;  // the widgets flying effects went to
   int32_t DirtyCount = 0;
   int32_t FullRedraws = 0;
   int32_t Won = 0;
@@ -56,6 +57,8 @@ public:
   void PlaySoundFile(const std::string& file, int32_t volume) override;
   void StopMusic() override;
   int32_t StartEffect(const TEffectStart& effect) override;
+  // Recorded as a started effect, its target widget in FlightTargets.
+  int32_t StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) override;
   void EndEffect(const std::string& name) override;
   bool IsEffectRunning(const std::string& name) override;
   void StartFadingPicture(const std::string& name, const std::string& picture, int32_t x,

@@ -48,6 +48,9 @@ TEST(Placing, PutDownScoresOnceAndACompletedZonePays) {
   EXPECT_EQ(h->Host.SoundCount("PutOnLevel"), 1);
   EXPECT_EQ(h->Host.SoundCount("ZonComplete"), 1);
   EXPECT_EQ(h->Host.SoundCount("PlusToFire"), 1);
+  // The element flies from the zone to its counter.
+  ASSERT_EQ(h->Host.EffectCount("efPowerToFire.xml"), 1);
+  EXPECT_EQ(h->Host.FlightTargets, (std::vector<std::string>{"WGame_LFireCount"}));
   EXPECT_EQ(h->Host.EffectCount("efSparkleZone.xml"), 1);
   EXPECT_EQ(h->Host.EffectCount("efZoneGold.xml"), 1);
   EXPECT_EQ(h->Host.PropertyOf("WGame_LScoreCount", "Caption"), "10");
