@@ -57,7 +57,10 @@ void TitleScreen(ArtContext& ctx) {
   Lantern(ctx, cr, 235, 545, 1.0);
   // the fairy lives in the title's hot area (60,380)-(180,515)
   Fairy(ctx, cr, 122, 440, 1.7);
-  Logo(ctx, cr, 400, 140, 92);
+  // The name sits low enough for the dialogs that open over the title (the instructions,
+  // 436 pixels tall and centred from y 82) to cover it whole: higher, the top of its "Z"
+  // showed above them as a stray patch.
+  Logo(ctx, cr, 400, 166, 92);
   ctx.Save(c, "TitleBack.jpg", "screens", true);
 }
 

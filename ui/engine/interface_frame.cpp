@@ -12,15 +12,47 @@ void DrawBump(IKelGraphic& graphic, const TKelInterfaceObject& widget) {
   graphic.DrawBumpMap(widget.Picture(), widget.CurrentBumpMapPicture, widget.ScreenX, widget.ScreenY);
 }
 
-void TickForm(TKelForm& form, uint32_t time, bool top) {
+// Forms nest (tab forms inside forms inside tab forms); a file cannot make a cycle of
+// parents (CollectChildren refuses one), and this bound keeps a broken one finite anyway.
+constexpr int kMaxFormDepth = 32;
+
+// Ticks the form's widgets and, at every depth, those of its visible child forms.
+void TickForm(TKelForm& form, uint32_t time, bool top, int depth = 0) {
   if (form.StartTime == 0) form.StartTime = time;
-  for (size_t i = 0; i < form.Children.size(); ++i) form.Children[i]->Tick(time, top);
+  for (size_t i = 0; i < form.Children.size(); ++i) {
+    TKelInterfaceObject* child = form.Children[i];
+    child->Tick(time, top);
+    auto* childForm = dynamic_cast<TKelForm*>(child);
+    if (childForm != nullptr && childForm->Visible() && depth < kMaxFormDepth) TickForm(*childForm, time, top, depth + 1);
+  }
 }
 
 void AddChanged(const TKelInterfaceObject& widget, TRects& list) {
   const TRect current = widget.CurrentRect();
   list.push_back(current);
   if (widget.OldRect != current) list.push_back(widget.OldRect);
+}
+
+// The changed widgets below a form that has not changed as a whole, at every depth: a changed
+// child form covers its own children.
+void AddChangedChildren(const TKelForm& form, TRects& list, int depth) {
+  for (const TKelInterfaceObject* child : form.Children) {
+    if (child->Dirty) {
+      AddChanged(*child, list);
+      continue;
+    }
+    const auto* childForm = dynamic_cast<const TKelForm*>(child);
+    if (childForm != nullptr && depth < kMaxFormDepth) AddChangedChildren(*childForm, list, depth + 1);
+  }
+}
+
+void AddVisibleChildren(const TKelForm& form, TRects& list, int depth) {
+  for (const TKelInterfaceObject* child : form.Children) {
+    if (!child->Visible()) continue;
+    list.push_back(child->CurrentRect());
+    const auto* childForm = dynamic_cast<const TKelForm*>(child);
+    if (childForm != nullptr && depth < kMaxFormDepth) AddVisibleChildren(*childForm, list, depth + 1);
+  }
 }
 
 }  // namespace
@@ -73,10 +105,6 @@ void TKelInterfaceEngine::Tick(uint32_t time) {
       if (!form->Visible()) continue;
       const bool top = i + 1 == modalList_.size();
       TickForm(*form, time, top);
-      for (size_t c = 0; c < form->Children.size(); ++c) {
-        auto* childForm = dynamic_cast<TKelForm*>(form->Children[c]);
-        if (childForm != nullptr && childForm->Visible()) TickForm(*childForm, time, top);
-      }
     }
   });
 }
@@ -88,26 +116,14 @@ void TKelInterfaceEngine::CollectRedrawRects(TRects& list) const {
       list.push_back(form->CurrentRect());
       continue;
     }
-    for (const TKelInterfaceObject* child : form->Children) {
-      if (child->Dirty) AddChanged(*child, list);
-      const auto* childForm = dynamic_cast<const TKelForm*>(child);
-      if (childForm == nullptr || childForm->Dirty) continue;
-      for (const TKelInterfaceObject* grandchild : childForm->Children)
-        if (grandchild->Dirty) AddChanged(*grandchild, list);
-    }
+    AddChangedChildren(*form, list, 0);
   }
 }
 
 void TKelInterfaceEngine::CollectAllRects(TRects& list) const {
   for (const TKelForm* form : modalList_) {
     list.push_back(form->CurrentRect());
-    for (const TKelInterfaceObject* child : form->Children) {
-      if (!child->Visible()) continue;
-      list.push_back(child->CurrentRect());
-      if (const auto* childForm = dynamic_cast<const TKelForm*>(child))
-        for (const TKelInterfaceObject* grandchild : childForm->Children)
-          if (grandchild->Visible()) list.push_back(grandchild->CurrentRect());
-    }
+    AddVisibleChildren(*form, list, 0);
   }
 }
 

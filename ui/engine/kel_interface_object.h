@@ -102,8 +102,9 @@ public:
 
   // Screen rectangle with inclusive right and bottom.
   TRect ScreenRect() const;
-  // (ScreenX, ScreenY, ScreenX + Width, ScreenY + Height): what the redraw lists use.
-  TRect CurrentRect() const;
+  // (ScreenX, ScreenY, ScreenX + Width, ScreenY + Height): what the redraw lists use. A
+  // widget that draws outside its size (a hint's background) gives its whole area.
+  virtual TRect CurrentRect() const;
   // The hit test of every widget: ScreenX <= x < ScreenX + Width, the same for y.
   bool Contains(int32_t x, int32_t y) const;
 

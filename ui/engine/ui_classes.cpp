@@ -3,13 +3,17 @@
 
 #include "core/kel_object.h"
 #include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_figure.h"
 #include "ui/widgets/kel_edit.h"
 #include "ui/widgets/kel_form.h"
 #include "ui/widgets/kel_grid.h"
 #include "ui/widgets/kel_label.h"
+#include "ui/widgets/kel_memo.h"
 #include "ui/widgets/kel_radio_button.h"
+#include "ui/widgets/kel_rich_label.h"
 #include "ui/widgets/kel_slider.h"
 #include "ui/widgets/kel_tab_form.h"
+#include "ui/widgets/kel_tree.h"
 
 namespace zv {
 
@@ -21,17 +25,17 @@ const TInterfaceClassEntry kClassOrder[] = {
     {"TKelLabel", &TKelLabel::ClassInfo},
     {"TKelCheckBox", &TKelCheckBox::ClassInfo},
     {"TKelRadioButton", &TKelRadioButton::ClassInfo},
-    {"TKelMemo", nullptr},
+    {"TKelMemo", &TKelMemo::ClassInfo},
     {"TKelEdit", &TKelEdit::ClassInfo},
     {"TKelSlider", &TKelSlider::ClassInfo},
     {"TKelGrid", &TKelGrid::ClassInfo},
     {"TKelProgressBar", &TKelProgressBar::ClassInfo},
-    {"TKelRichLabel", nullptr},
-    {"TKelHint", nullptr},
-    {"TKelMoving", nullptr},
-    {"TKelFigure", nullptr},
+    {"TKelRichLabel", &TKelRichLabel::ClassInfo},
+    {"TKelHint", &TKelHint::ClassInfo},
+    {"TKelMoving", &TKelMoving::ClassInfo},
+    {"TKelFigure", &TKelFigure::ClassInfo},
     {"TKelEffect", nullptr},
-    {"TKelTree", nullptr},
+    {"TKelTree", &TKelTree::ClassInfo},
 };
 
 }  // namespace

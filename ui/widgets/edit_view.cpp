@@ -92,30 +92,11 @@ void TKelEdit::Draw() {
   if (!PasswordChar.empty()) {
     font->DrawText(textX, textY, 0, shown, Alpha, static_cast<uint32_t>(Color));
   } else {
-    const int32_t from = std::min(SelStart, SelEnd);
-    const int32_t to = std::max(SelStart, SelEnd);
-    // Runs of unselected and selected characters, each drawn in one call.
-    int64_t pen = textX;
-    size_t i = 0;
-    while (i < caption_.size()) {
-      const auto selected = [&](size_t k) {
-        const int32_t index = static_cast<int32_t>(k) + 1;
-        return index >= from && index < to;
-      };
-      const bool inSelection = selected(i);
-      size_t j = i;
-      while (j < caption_.size() && selected(j) == inSelection) ++j;
-      const std::u16string_view run = std::u16string_view(caption_).substr(i, j - i);
-      const int32_t width = font->TextWidth(run);
-      if (inSelection) {
-        const TRect back{Clamp32(pen), textY, Clamp32(pen + width), Clamp32(int64_t{textY} + font->Height)};
-        graphic->DrawRect("", back, static_cast<uint32_t>(SelectBackColor), Alpha, true);
-      }
-      font->DrawText(Clamp32(pen), textY, 0, run, Alpha,
-                     static_cast<uint32_t>(inSelection ? SelectColor : Color));
-      pen += width;
-      i = j;
-    }
+    // SelStart and SelEnd are 1-based: the selection holds the characters from the smaller
+    // end up to before the larger.
+    DrawSelectedLine(*font, *graphic, caption_, textX, textY, std::min(SelStart, SelEnd) - 1,
+                     std::max(SelStart, SelEnd) - 1, Alpha, static_cast<uint32_t>(Color),
+                     static_cast<uint32_t>(SelectColor), static_cast<uint32_t>(SelectBackColor));
   }
   if (focused_ && !ShownCursorPicture.empty()) {
     const TPictureSize cursor = PictureSize(ShownCursorPicture);
@@ -127,11 +108,7 @@ void TKelEdit::Draw() {
 }
 
 void TKelEdit::BlinkCursor(uint32_t time) {
-  if (!focused_) return;
-  const std::string& next = CursorShown(time, Pressed) ? CursorPicture : std::string();
-  if (next == ShownCursorPicture) return;
-  ShownCursorPicture = next;
-  Invalidate();
+  if (focused_ && BlinkCursorPicture(ShownCursorPicture, CursorPicture, time, Pressed)) Invalidate();
 }
 
 void TKelEdit::Tick(uint32_t time, bool inTopForm) {

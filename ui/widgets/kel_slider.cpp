@@ -7,6 +7,7 @@
 #include "ui/drawing/ui_math.h"
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/widgets/kel_grid.h"
+#include "ui/widgets/kel_tree.h"
 #include "ui/widgets/picture_list.h"
 
 namespace zv {
@@ -67,6 +68,8 @@ void TKelSlider::SetPosition(int32_t v) {
     TKelObject* linked = engine->GetObjectByName(linkedObjectName_);
     if (auto* grid = dynamic_cast<TKelGrid*>(linked); grid != nullptr && grid->LinkedObjectName() == Name())
       grid->SetPosition(position_);
+    else if (auto* tree = dynamic_cast<TKelTree*>(linked); tree != nullptr && tree->LinkedObjectName() == Name())
+      tree->ScrollTo(position_);
   }
   Invalidate();
 }
@@ -87,6 +90,9 @@ void TKelSlider::SetLinkedObjectName(const std::string& name) {
   if (auto* grid = dynamic_cast<TKelGrid*>(linked)) {
     grid->LinkQuietly(Name());
     max_ = grid->LastRow();
+  } else if (auto* tree = dynamic_cast<TKelTree*>(linked)) {
+    tree->LinkQuietly(Name());
+    max_ = tree->TotalLines - tree->LinesInView;
   }
   Invalidate();
 }

@@ -8,6 +8,7 @@
 
 namespace zv {
 
+class IKelGraphic;
 class TKelFont;
 
 // The cursor shows for this long, then hides for as long.
@@ -19,11 +20,22 @@ inline constexpr uint32_t kCursorBlinkMs = 500;
 // maxChars characters are decoded (a megabyte on the clipboard costs no more than what fits).
 std::u16string ClipboardLine(std::string_view utf8, size_t maxChars);
 
-// Whether the cursor picture shows at this time: the first half of every second, and all the
-// time while the mouse button is held on the widget.
-inline bool CursorShown(uint32_t time, bool pressed) {
-  return pressed || (time / kCursorBlinkMs) % 2 == 0;
+// The caret's picture at this time: shown for the first half of every second, and all the
+// time while the mouse button is held on the widget. True when `shown` changed.
+inline bool BlinkCursorPicture(std::string& shown, const std::string& cursor, uint32_t time, bool pressed) {
+  const bool visible = pressed || (time / kCursorBlinkMs) % 2 == 0;
+  const std::string& next = visible ? cursor : std::string();
+  if (next == shown) return false;
+  shown = next;
+  return true;
 }
+
+// A line of input text at (x, y): the characters from selFrom up to before selTo (indexes
+// into text) in selectColor on a selectBackColor rectangle one font height tall, the others
+// in color. Each run of either kind is one text call.
+void DrawSelectedLine(const TKelFont& font, IKelGraphic& graphic, std::u16string_view text, int64_t x,
+                      int64_t y, int64_t selFrom, int64_t selTo, uint8_t alpha, uint32_t color,
+                      uint32_t selectColor, uint32_t selectBackColor);
 
 // Whether a typed or pasted character may enter the text: a printable character the font
 // draws, a digit when only numbers are admitted, and none of the forbidden characters.
