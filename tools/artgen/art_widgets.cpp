@@ -1,6 +1,6 @@
 // Interface pictures: buttons in their three states (normal, mouse over, pressed), dialog
-// panels, check boxes, radio buttons, the slider, the edit cursor and field, the grid's
-// selection bar and the loading progress bar. Sizes and styles come from widgets.txt.
+// panels, check boxes, radio buttons, the slider, the edit cursor and field, the tree's
+// expanders, the grid's selection bar and the loading progress bar. Sizes and styles come from widgets.txt.
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -242,6 +242,27 @@ void SliderAndFields(ArtContext& ctx) {
     cairo_fill_preserve(cr);
     GoldStroke(cr, 1, 28, 1.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
     ctx.Save(c, "EditBack.png", "widgets", false);
+  }
+  for (int expanded = 0; expanded < 2; ++expanded) {
+    // The tree's expanders: a gold triangle pointing right (collapsed) or down (expanded).
+    Canvas c(14, 14);
+    cairo_t* cr = c.Cr();
+    if (expanded) {
+      cairo_move_to(cr, 2, 4);
+      cairo_line_to(cr, 12, 4);
+      cairo_line_to(cr, 7, 11);
+    } else {
+      cairo_move_to(cr, 4, 2);
+      cairo_line_to(cr, 11, 7);
+      cairo_line_to(cr, 4, 12);
+    }
+    cairo_close_path(cr);
+    SetSource(cr, ctx.C("gold_light"));
+    cairo_fill_preserve(cr);
+    SetSource(cr, ctx.C("gold_dark"));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    ctx.Save(c, expanded ? "TreeExpanded.png" : "TreeCollapsed.png", "widgets", false);
   }
   {
     Canvas c(300, 20);  // the grid's selection bar

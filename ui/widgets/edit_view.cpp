@@ -21,7 +21,7 @@ int32_t TKelEdit::IndexAt(const TKelFont& font, int32_t x) const {
 }
 
 void TKelEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  TKelFocusedObject::MouseDown(button, shift, x, y);
+  TKelTextInput::MouseDown(button, shift, x, y);
   ClampCaret();
   SelStart = SelEnd = 1;
   if (!Contains(x, y)) return;
@@ -73,11 +73,6 @@ void TKelEdit::MouseMove(TShiftState shift, int32_t x, int32_t) {
   }
 }
 
-void TKelEdit::MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {
-  DoubleClicked = false;
-  Pressed = false;
-}
-
 // ---- Drawing ------------------------------------------------------------------------------------
 
 void TKelEdit::Draw() {
@@ -105,14 +100,6 @@ void TKelEdit::Draw() {
     graphic->Draw(ShownCursorPicture, bumpMapPicture_, BlendingMode,
                   Clamp32(int64_t{textX} + c - cursor.Width / 2 - 1), textY, pictureAlpha_, nullptr);
   }
-}
-
-void TKelEdit::BlinkCursor(uint32_t time) {
-  if (focused_ && BlinkCursorPicture(ShownCursorPicture, CursorPicture, time, Pressed)) Invalidate();
-}
-
-void TKelEdit::Tick(uint32_t time, bool inTopForm) {
-  if (inTopForm) BlinkCursor(time);
 }
 
 }  // namespace zv

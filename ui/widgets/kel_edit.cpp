@@ -8,7 +8,6 @@
 #include "ui/fonts/kel_font.h"
 #include "ui/fonts/kel_font_engine.h"
 #include "ui/widgets/text_input.h"
-#include "ui/widgets/picture_list.h"
 
 namespace zv {
 
@@ -25,7 +24,7 @@ constexpr char16_t kCtrlX = 24;
 const TKelClassInfo& TKelEdit::ClassInfo() {
   using T = TKelEdit;
   static const TKelClassInfo info = MakeClassInfo<TKelEdit>(
-      "TKelEdit", &TKelFocusedObject::ClassInfo(),
+      "TKelEdit", &TKelTextInput::ClassInfo(),
       {
           Prop::Str("CursorPicture", &T::CursorPicture),
           Prop::Str("FontName", &T::FontName, &T::SetFontName),
@@ -44,11 +43,6 @@ const TKelClassInfo& TKelEdit::ClassInfo() {
           Prop::Bool("ReadOnly", &T::ReadOnly),
       });
   return info;
-}
-
-TKelFont* TKelEdit::Font() const {
-  TKelFontEngine* fonts = FontEngine();
-  return fonts != nullptr && !fontName_.empty() ? fonts->FindFont(fontName_) : nullptr;
 }
 
 // ---- Text and its filters ---------------------------------------------------------------------
@@ -108,21 +102,10 @@ int32_t TKelEdit::ShownWidth(const TKelFont& font, std::u16string_view text) con
 void TKelEdit::ClampCaret() {
   const int32_t end = Length() + 1;
   CursorIndex = std::clamp(CursorIndex, 1, end);
-  // 0 is "no selection" (both ends 0 after losing the focus); anything else stays inside.
-  if (SelStart != 0 || SelEnd != 0) {
-    SelStart = std::clamp(SelStart, 1, end);
-    SelEnd = std::clamp(SelEnd, 1, end);
-  }
+  ClampSelection();
 }
 
 // ---- Selection ----------------------------------------------------------------------------------
-
-std::u16string TKelEdit::SelectedText() const {
-  const int32_t end = Length() + 1;
-  const int32_t a = std::clamp(std::min(SelStart, SelEnd), 1, end);
-  const int32_t b = std::clamp(std::max(SelStart, SelEnd), 1, end);
-  return caption_.substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a));
-}
 
 void TKelEdit::SelectAll() {
   SelStart = 1;
@@ -140,42 +123,26 @@ void TKelEdit::DeleteSelection() {
   }
 }
 
-void TKelEdit::SetFocused(bool v) {
-  TKelFocusedObject::SetFocused(v);
-  if (v) {
-    SelectAll();
-  } else {
-    SelStart = SelEnd = 0;
-    ShownCursorPicture.clear();
-  }
-  Invalidate();
-}
-
 // ---- Clipboard ----------------------------------------------------------------------------------
 
 void TKelEdit::Copy() {
   if (MaxLength <= 0 || MaxWidth <= 0 || !PasswordChar.empty()) return;
-  const std::u16string text = SelectedText();
-  TKelInterfaceEngine* engine = InterfaceEngine();
-  if (!text.empty() && engine != nullptr) engine->TextClipboard().SetText(WideToUtf8(text));
+  PutOnClipboard(SelectedText());
 }
 
 void TKelEdit::Cut() {
   if (MaxLength <= 0 || MaxWidth <= 0) return;
   const std::u16string text = SelectedText();
   DeleteSelection();
-  TKelInterfaceEngine* engine = InterfaceEngine();
-  if (!text.empty() && engine != nullptr) engine->TextClipboard().SetText(WideToUtf8(text));
+  PutOnClipboard(text);
 }
 
 void TKelEdit::Paste() {
   ClampCaret();
   if (MaxLength <= 0 || MaxWidth <= 0 || Length() >= MaxLength) return;
-  TKelInterfaceEngine* engine = InterfaceEngine();
   const TKelFont* font = Font();
-  if (engine == nullptr || font == nullptr) return;
   std::string clip;
-  if (!engine->TextClipboard().GetText(clip)) return;
+  if (font == nullptr || !ReadClipboard(clip)) return;
   const size_t room = static_cast<size_t>(MaxLength - Length());
   std::u16string text = ClipboardLine(clip, room);
   // What typing would refuse does not come in by the clipboard either: a number field stays
@@ -291,24 +258,11 @@ void TKelEdit::KeyDown(int32_t& key, TShiftState shift) {
 
 // ---- Copying ------------------------------------------------------------------------------------
 
-std::string TKelEdit::GetPictures() const {
-  return JoinPictureNames({picture_, CursorPicture});
-}
-
 void TKelEdit::Assign(const TKelObject& source) {
-  TKelFocusedObject::Assign(source);
+  TKelTextInput::Assign(source);
   const auto* s = dynamic_cast<const TKelEdit*>(&source);
   if (s == nullptr) return;
   CursorIndex = s->CursorIndex;
-  CursorPicture = s->CursorPicture;
-  fontName_ = s->fontName_;
-  caption_ = s->caption_;
-  Alpha = s->Alpha;
-  Color = s->Color;
-  SelectColor = s->SelectColor;
-  TextShiftLeft = s->TextShiftLeft;
-  TextShiftTop = s->TextShiftTop;
-  ReadOnly = s->ReadOnly;
   MaxLength = s->MaxLength;
   MaxWidth = s->MaxWidth;
   ClampCaret();

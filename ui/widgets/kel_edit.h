@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/engine/kel_focused_object.h"
+#include "ui/widgets/kel_text_input.h"
 
 namespace zv {
 
@@ -16,68 +16,41 @@ class TKelFont;
 enum class TInputMode : uint8_t { imNormal, imNumbersOnly };
 inline constexpr std::string_view kInputModeNames[] = {"imNormal", "imNumbersOnly"};
 
-class TKelEdit : public TKelFocusedObject {
+class TKelEdit : public TKelTextInput {
 public:
   ZV_KEL_CLASS_INFO
 
   // ---- Published -------------------------------------------------------------------------
-  std::string CursorPicture;
-  const std::string& FontName() const { return fontName_; }
   void SetFontName(const std::string& name);
-  const std::u16string& Caption() const { return caption_; }
   // Filtered by InputMode and ForbiddenChars; the caret goes to the end. Neither MaxLength
   // nor MaxWidth applies.
   void SetCaption(const std::u16string& text);
-  uint8_t Alpha = 255;
-  int32_t Color = 0;
   std::string PasswordChar;  // UTF-8; shown once per character when not empty
   TInputMode InputMode() const { return inputMode_; }
   void SetInputMode(TInputMode v);
   const std::string& ForbiddenChars() const { return forbiddenChars_; }
   void SetForbiddenChars(const std::string& v);
-  int32_t SelectColor = 0;
-  int32_t SelectBackColor = 0;
-  int32_t TextShiftLeft = 0;
-  int32_t TextShiftTop = 0;
   int32_t MaxLength = 0;  // at 0 nothing can be typed
   int32_t MaxWidth = 0;
-  bool ReadOnly = false;
 
   // ---- State -----------------------------------------------------------------------------
-  // 1-based: the caret stands before character CursorIndex (length + 1 at the end). The
-  // selection holds the characters from the smaller of SelStart and SelEnd up to the one
-  // before the larger; equal ends mean none. Every operation clamps them to the text first.
+  // 1-based: the caret stands before character CursorIndex (length + 1 at the end). Every
+  // operation clamps it and the selection to the text first.
   int32_t CursorIndex = 0;
-  int32_t SelStart = 0;
-  int32_t SelEnd = 0;
-  std::string ShownCursorPicture;  // CursorPicture or empty: the blink
-  bool DoubleClicked = false;
 
-  TKelFont* Font() const;
-  int32_t Length() const { return static_cast<int32_t>(caption_.size()); }
-  bool HasSelection() const { return SelStart != SelEnd; }
-  // The selected characters.
-  std::u16string SelectedText() const;
-
-  void SelectAll();
+  void SelectAll() override;
   void DeleteSelection();
   void Copy();
   void Cut();
   void Paste();
-  // Shows or hides the caret by the time; invalidates only when that changes.
-  void BlinkCursor(uint32_t time);
 
   // ---- Overridden ------------------------------------------------------------------------
   void Assign(const TKelObject& source) override;
-  std::string GetPictures() const override;
-  void SetFocused(bool v) override;
   void KeyDown(int32_t& key, TShiftState shift) override;
   void KeyPress(char16_t& key) override;
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void Draw() override;
-  void Tick(uint32_t time, bool inTopForm) override;
 
 private:
   std::string CaptionUtf8() const;
@@ -93,8 +66,6 @@ private:
   int32_t IndexAt(const TKelFont& font, int32_t x) const;
   void TypeChar(char16_t c);
 
-  std::string fontName_;
-  std::u16string caption_;
   TInputMode inputMode_ = TInputMode::imNormal;
   std::string forbiddenChars_;
 };

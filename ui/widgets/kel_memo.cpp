@@ -8,7 +8,6 @@
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/fonts/kel_font.h"
 #include "ui/fonts/kel_font_engine.h"
-#include "ui/widgets/picture_list.h"
 #include "ui/widgets/text_input.h"
 
 namespace zv {
@@ -16,7 +15,7 @@ namespace zv {
 const TKelClassInfo& TKelMemo::ClassInfo() {
   using T = TKelMemo;
   static const TKelClassInfo info = MakeClassInfo<TKelMemo>(
-      "TKelMemo", &TKelFocusedObject::ClassInfo(),
+      "TKelMemo", &TKelTextInput::ClassInfo(),
       {
           Prop::Int("CursorPosition", &T::CursorPosition, Prop::kNone),
           Prop::Str("CursorPicture", &T::CursorPicture),
@@ -33,11 +32,6 @@ const TKelClassInfo& TKelMemo::ClassInfo() {
           Prop::Int("MaxLinesCount", &T::MaxLinesCount),
       });
   return info;
-}
-
-TKelFont* TKelMemo::Font() const {
-  TKelFontEngine* fonts = FontEngine();
-  return fonts != nullptr && !fontName_.empty() ? fonts->FindFont(fontName_) : nullptr;
 }
 
 std::u16string_view TKelMemo::LineText(size_t row) const {
@@ -185,22 +179,7 @@ void TKelMemo::SyncCursor() {
   SetCursor(found, cursorPosition_ - Lines[static_cast<size_t>(found)].Start);
 }
 
-void TKelMemo::ClampSelection() {
-  const int32_t end = Length() + 1;
-  if (SelStart != 0 || SelEnd != 0) {
-    SelStart = std::clamp(SelStart, 1, end);
-    SelEnd = std::clamp(SelEnd, 1, end);
-  }
-}
-
 // ---- Selection and editing --------------------------------------------------------------------
-
-std::u16string TKelMemo::SelectedText() const {
-  const int32_t end = Length() + 1;
-  const int32_t a = std::clamp(std::min(SelStart, SelEnd), 1, end);
-  const int32_t b = std::clamp(std::max(SelStart, SelEnd), 1, end);
-  return caption_.substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a));
-}
 
 void TKelMemo::SelectAll() {
   SelStart = 1;
@@ -227,12 +206,11 @@ void TKelMemo::DeleteAt(int32_t position) {
 }
 
 bool TKelMemo::InsertAtCursor(std::u16string_view text) {
-  const std::u16string before = caption_;
   const int32_t position = std::clamp(cursorPosition_, 0, Length());
   caption_.insert(static_cast<size_t>(position), text);
   LayoutLines();
   if (MaxLinesCount > 0 && static_cast<int32_t>(Lines.size()) > MaxLinesCount) {
-    caption_ = before;
+    caption_.erase(static_cast<size_t>(position), text.size());
     LayoutLines();
     SyncCursor();
     return false;
@@ -243,40 +221,25 @@ bool TKelMemo::InsertAtCursor(std::u16string_view text) {
   return true;
 }
 
-void TKelMemo::SetFocused(bool v) {
-  TKelFocusedObject::SetFocused(v);
-  if (v) {
-    SelectAll();
-  } else {
-    SelStart = SelEnd = 0;
-    ShownCursorPicture.clear();
-  }
-  Invalidate();
-}
-
 // ---- Clipboard ----------------------------------------------------------------------------------
 
 void TKelMemo::Copy() {
   if (MaxCharsCount <= 0 || MaxLinesCount <= 0) return;
-  const std::u16string text = SelectedText();
-  TKelInterfaceEngine* engine = InterfaceEngine();
-  if (!text.empty() && engine != nullptr) engine->TextClipboard().SetText(WideToUtf8(text));
+  PutOnClipboard(SelectedText());
 }
 
 void TKelMemo::Cut() {
   if (MaxCharsCount <= 0 || MaxLinesCount <= 0) return;
   const std::u16string text = SelectedText();
   DeleteSelection();
-  TKelInterfaceEngine* engine = InterfaceEngine();
-  if (!text.empty() && engine != nullptr) engine->TextClipboard().SetText(WideToUtf8(text));
+  PutOnClipboard(text);
 }
 
 void TKelMemo::Paste() {
   if (MaxCharsCount <= 0 || MaxLinesCount <= 0 || Length() >= MaxCharsCount) return;
-  TKelInterfaceEngine* engine = InterfaceEngine();
   const TKelFont* font = Font();
   std::string clip;
-  if (engine == nullptr || font == nullptr || !engine->TextClipboard().GetText(clip)) return;
+  if (font == nullptr || !ReadClipboard(clip)) return;
   std::u16string text = ClipboardLine(clip, static_cast<size_t>(MaxCharsCount - Length()));
   std::erase_if(text, [&](char16_t c) { return !AdmitsChar(*font, c, false, {}); });
   // A paste that would make too many lines is refused as a whole.
@@ -428,24 +391,13 @@ void TKelMemo::KeyPress(char16_t& key) {
 
 // ---- Copying ------------------------------------------------------------------------------------
 
-std::string TKelMemo::GetPictures() const { return JoinPictureNames({picture_, CursorPicture}); }
-
 void TKelMemo::Assign(const TKelObject& source) {
-  TKelFocusedObject::Assign(source);
+  TKelTextInput::Assign(source);
   const auto* s = dynamic_cast<const TKelMemo*>(&source);
   if (s == nullptr) return;
   cursorPosition_ = s->cursorPosition_;
-  CursorPicture = s->CursorPicture;
-  fontName_ = s->fontName_;
-  caption_ = s->caption_;
-  Alpha = s->Alpha;
-  Color = s->Color;
-  SelectColor = s->SelectColor;
-  TextShiftLeft = s->TextShiftLeft;
-  TextShiftTop = s->TextShiftTop;
   MaxCharsCount = s->MaxCharsCount;
   MaxLinesCount = s->MaxLinesCount;
-  ReadOnly = s->ReadOnly;
   LayoutLines();
   SyncCursor();
 }

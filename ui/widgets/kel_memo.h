@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/engine/kel_focused_object.h"
+#include "ui/widgets/kel_text_input.h"
 
 namespace zv {
 
@@ -24,25 +24,15 @@ struct TMemoString {
 // The line break of a memo's text.
 inline constexpr std::u16string_view kMemoBreak = u"%.";
 
-class TKelMemo : public TKelFocusedObject {
+class TKelMemo : public TKelTextInput {
 public:
   ZV_KEL_CLASS_INFO
 
   // ---- Published -------------------------------------------------------------------------
   int32_t CursorPosition() const { return cursorPosition_; }  // characters before the caret
-  std::string CursorPicture;
-  const std::string& FontName() const { return fontName_; }
   void SetFontName(const std::string& name);
-  const std::u16string& Caption() const { return caption_; }
   // Stored without filtering and laid out; the caret stays where it was, inside the text.
   void SetCaption(const std::u16string& text);
-  uint8_t Alpha = 255;
-  int32_t Color = 0;
-  int32_t SelectColor = 0;
-  int32_t SelectBackColor = 0;
-  int32_t TextShiftLeft = 0;
-  int32_t TextShiftTop = 0;
-  bool ReadOnly = false;
   int32_t MaxCharsCount = 0;  // 0: no limit
   int32_t MaxLinesCount = 0;  // 0: no limit
 
@@ -52,16 +42,9 @@ public:
   int32_t CursorColumn = 0;
   int32_t CursorX = 0;  // pixels from the text's origin
   int32_t CursorY = 0;  // CursorRow x font height
-  int32_t SelStart = 0;  // 1-based Caption indexes, as the edit's
-  int32_t SelEnd = 0;
   int32_t TopLine = 0;  // the first line shown
-  std::string ShownCursorPicture;
-  bool DoubleClicked = false;
 
-  TKelFont* Font() const;
-  int32_t Length() const { return static_cast<int32_t>(caption_.size()); }
   std::u16string_view LineText(size_t row) const;
-  std::u16string SelectedText() const;
   // Lines that fit the memo's height (at least one).
   int32_t RowsInView() const;
 
@@ -69,27 +52,22 @@ public:
   // The caret's line, column and place from CursorPosition; a position that two lines share
   // stays on the caret's line when it is one of them.
   void SyncCursor();
-  void SelectAll();
+  void SelectAll() override;
   void DeleteSelection();
   void Copy();
   void Cut();
   void Paste();
-  void BlinkCursor(uint32_t time);
   // Puts the caret at the boundary nearest to a point of the text (pixels from its origin).
   void PlaceCursorAt(int32_t x, int32_t y);
 
   // ---- Overridden ------------------------------------------------------------------------
   void Assign(const TKelObject& source) override;
-  std::string GetPictures() const override;
-  void SetFocused(bool v) override;
   void SetWidth(int32_t v) override;
   void KeyDown(int32_t& key, TShiftState shift) override;
   void KeyPress(char16_t& key) override;
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void Draw() override;
-  void Tick(uint32_t time, bool inTopForm) override;
 
 private:
   bool BreakAt(int32_t position) const;
@@ -97,14 +75,11 @@ private:
   // Moves the caret to a column of a line.
   void SetCursor(int32_t row, int32_t column);
   void ScrollToCursor();
-  void ClampSelection();
   void MoveCursor(int32_t key, TShiftState shift);
   void DeleteAt(int32_t position);
   // Inserts text at the caret; false (and nothing changed) when the lines would be too many.
   bool InsertAtCursor(std::u16string_view text);
 
-  std::string fontName_;
-  std::u16string caption_;
   int32_t cursorPosition_ = 0;
 };
 

@@ -34,7 +34,7 @@ void TKelMemo::PlaceCursorAt(int32_t x, int32_t y) {
 }
 
 void TKelMemo::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  TKelFocusedObject::MouseDown(button, shift, x, y);
+  TKelTextInput::MouseDown(button, shift, x, y);
   SelStart = SelEnd = 1;
   if (!Contains(x, y)) return;
   const bool left = button == TMouseButton::mbLeft;
@@ -62,11 +62,6 @@ void TKelMemo::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   Invalidate();
 }
 
-void TKelMemo::MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {
-  DoubleClicked = false;
-  Pressed = false;
-}
-
 void TKelMemo::Draw() {
   DrawPictureAt(picture_, ScreenX, ScreenY);
   const TKelFont* font = Font();
@@ -90,14 +85,6 @@ void TKelMemo::Draw() {
   if (focused_ && !ShownCursorPicture.empty() && CursorRow >= TopLine && CursorRow < TopLine + RowsInView())
     graphic->Draw(ShownCursorPicture, bumpMapPicture_, BlendingMode, Clamp32(textX + CursorX - 2),
                   Clamp32(textY + int64_t{CursorRow - TopLine} * font->Height), pictureAlpha_, nullptr);
-}
-
-void TKelMemo::BlinkCursor(uint32_t time) {
-  if (focused_ && BlinkCursorPicture(ShownCursorPicture, CursorPicture, time, Pressed)) Invalidate();
-}
-
-void TKelMemo::Tick(uint32_t time, bool inTopForm) {
-  if (inTopForm) BlinkCursor(time);
 }
 
 }  // namespace zv
