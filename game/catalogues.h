@@ -89,6 +89,7 @@ struct TEpisodLevel {
   int32_t MapColumn = 0;
   int32_t MapRow = 0;
   bool Bonus = false;
+  std::string Title;  // the language's title of the level; empty: the level file's own
 };
 struct TEpisod {
   std::string Name;

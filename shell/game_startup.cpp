@@ -16,6 +16,7 @@
 #include "render/archive_sums.h"
 #include "shell/input_recorder.h"
 #include "shell/kel_game_engine.h"
+#include "shell/languages/language_files.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
 #include "shell/screen_flow.h"
@@ -103,6 +104,11 @@ void TKelGameEngine::FormCreate() {
   Ui.InterfaceFolder = Archive.get();
   LoadFonts();
   LoadInterface();
+  // The language: the stored choice, the language screen's buttons, then the captions (the
+  // loading screen already speaks the language).
+  if (!Folders.User.empty()) Language = ReadLanguageSetting(Folders.User / kSettingsFileName);
+  BuildLanguageButtons();
+  LoadLanguage();
   Created = true;
 }
 

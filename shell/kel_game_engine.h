@@ -120,14 +120,33 @@ public:
   bool RenamePlayer(const std::string& newName);
   // Removes the player; the first remaining one is current (none: the name is empty).
   void DeletePlayer(const std::string& name);
-  // Stores the player's show-instructions flag, nothing else of the record.
-  void SaveShowInstructions(bool show);
+  // Stores one flag of the player ("ShowInstructions", "ShowHints"), nothing else of the
+  // record: a level in progress and the score of the level being played stay as stored.
+  void SavePlayerFlag(const char* flag, bool value);
+  void SaveShowInstructions(bool show) { SavePlayerFlag("ShowInstructions", show); }
   // Shows "WYourName" with an empty name field.
   void AskPlayerName();
   std::filesystem::path PlayersFile() const;
   // A message on screen (and in the log) that the player must read.
   void TellPlayer(const std::string& message);
   void ReportPlayersFile(const TPlayersOpen& opened);
+
+  // ---- Languages (shell/languages/) ---------------------------------------------------------
+  // Applies the current language: the interface's first values, the language file's values
+  // and pictures, the level titles; falls back to English (stored as the choice).
+  void LoadLanguage();
+  // Stores the language code in settings.ini of the user folder.
+  void SaveLanguageToReg();
+  // A radio button on "WLanguage" for every language besides English, in the files' order.
+  void BuildLanguageButtons();
+  void LoadLevelTitles(const std::string& code);
+  void ReLoadSurfaceByModificators(const std::filesystem::path& file);
+  // "lng" of the user folder, then of the data folder.
+  std::vector<std::filesystem::path> LanguageFolders() const;
+  std::string Language;  // the current language's code, lower case
+  // What the options screen shows until OK: full screen and the full screen's depth.
+  bool OptionsFullScreenChoice = false;
+  int32_t OptionsBitsChoice = 32;
 
   // Switches between window and full screen (Alt+Enter, the options screen).
   void ChangeWindowMode();

@@ -24,5 +24,7 @@ void TickGameState(TKelGameEngine& game);
 
 // The application lost the focus: during play the game menu opens; in any case play pauses.
 void PauseOrOpenGameMenu(TKelGameEngine& game);
+// The options and language screens' handlers (shell/languages/options_screen.cpp).
+void RegisterOptionsHandlers(TKelGameEngine& game);
 
 }  // namespace zv

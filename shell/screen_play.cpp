@@ -10,6 +10,7 @@
 #include "game/progression/campaign_host.h"
 #include "shell/frame_compose.h"
 #include "shell/kel_game_engine.h"
+#include "shell/screen_flow.h"
 #include "shell/screens.h"
 #include "ui/widgets/kel_check_box.h"
 #include "ui/widgets/kel_form.h"
@@ -48,6 +49,7 @@ void TScreenFlow::RegisterHandlers() {
   RegisterInstructionsHandlers(*this);
   RegisterBetweenLevelsHandlers(*this);
   RegisterShopHandlers(*this);
+  RegisterOptionsHandlers(Game);
 }
 
 void TScreenFlow::LoadCampaigns() {

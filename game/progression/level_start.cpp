@@ -78,6 +78,18 @@ void LoadEpisodes(TProgression& p) {
   }
 }
 
+namespace {
+
+// The title the language gives the campaign level, or nothing.
+std::string CampaignLevelTitle(const TGame& game, uint8_t mode, const std::string& file) {
+  for (const TEpisod& episode : mode == kModeStacker ? game.StackerEpisodes : game.ClassicEpisodes)
+    for (const TEpisodLevel& level : episode.Levels)
+      if (level.FileName == file) return level.Title;
+  return {};
+}
+
+}  // namespace
+
 bool LoadCampaignLevel(TProgression& p, const std::string& file, uint8_t mode) {
   TPlaySession& s = p.Session;
   // The level loaded before (a retry loads the same pictures again) gives its pictures back.
@@ -106,6 +118,7 @@ bool LoadCampaignLevel(TProgression& p, const std::string& file, uint8_t mode) {
   }
   if (!s.Level.PictureName.empty()) p.Host.LoadPicture(s.Level.PictureName);
   if (!s.Level.Creature.empty()) p.Host.LoadPicture(s.Level.Creature);
+  if (std::string title = CampaignLevelTitle(s.Game, mode, name); !title.empty()) s.Level.Title = std::move(title);
   p.State.PlayingFile = name;
   return true;
 }

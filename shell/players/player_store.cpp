@@ -62,8 +62,9 @@ void TKelGameEngine::AskPlayerName() {
     Game.Player.Name = "Player";
     return;
   }
-  if (Ui.GetObjectByName("WYourName") == nullptr) {
-    // An interface without the name dialog: the game goes on with a player of the default name.
+  if (Ui.GetObjectByName("WYourName_EYourName") == nullptr) {
+    // An interface without the name dialog's edit: the game goes on with a player of the
+    // default name.
     CreatePlayer("Player");
     return;
   }
@@ -213,10 +214,11 @@ void TKelGameEngine::DeletePlayer(const std::string& name) {
   WriteChange(*this, doc, "Exception error in TKelGameEngine.AddNewPlayer!");
 }
 
-void TKelGameEngine::SaveShowInstructions(bool show) {
-  // Only the flag changes in the file: the rest of the record (a level in progress, the
-  // score of the level being played) stays as it was stored.
-  Game.Player.ShowInstructions = show;
+void TKelGameEngine::SavePlayerFlag(const char* flagName, bool value) {
+  if (std::string_view(flagName) == "ShowHints")
+    Game.Player.ShowHints = value;
+  else
+    Game.Player.ShowInstructions = value;
   TKelParser doc;
   if (Game.Player.Name.empty() || !OpenForChange(*this, doc)) return;
   TKelXMLTag* root = PlayersRoot(doc);
@@ -224,9 +226,9 @@ void TKelGameEngine::SaveShowInstructions(bool show) {
   if (player == nullptr) return;
   TKelXMLTag* state = player->FindTag("CurrentState");
   if (state == nullptr) state = player->AddTag("CurrentState");
-  TKelXMLTag* flag = state->FindTag("ShowInstructions");
-  if (flag == nullptr) flag = state->AddTag("ShowInstructions");
-  flag->SetText(show ? "true" : "false");
+  TKelXMLTag* flag = state->FindTag(flagName);
+  if (flag == nullptr) flag = state->AddTag(flagName);
+  flag->SetText(value ? "true" : "false");
   WriteChange(*this, doc, "Exception error in TKelGameEngine.SavePlayerState!");
 }
 

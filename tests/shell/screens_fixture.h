@@ -97,8 +97,10 @@ public:
              }) {
     KelLog().ShowMessage = [this](const std::string& text) { Boxes.push_back(text); };
     PutFixtureCampaign(SharedUserFolder());
-    // Each game starts as a first start: no player from an earlier test.
-    std::filesystem::remove(SharedUserFolder() / "players.dat");
+    // Each game starts with the one player "Player" and no progress from an earlier test.
+    std::filesystem::copy_file(std::filesystem::path(ZV_TEST_FIXTURES) / "shell" / "players.xml",
+                               SharedUserFolder() / "players.dat",
+                               std::filesystem::copy_options::overwrite_existing);
     Game.Headless = true;
     Game.Seed = 7;
     Game.FormCreate();

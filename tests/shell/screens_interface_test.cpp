@@ -173,8 +173,7 @@ TEST_F(TInterfaceOnly, HoldsEveryWidgetTheCodeNames) {
 // are hidden, so the game never offers a button that does nothing.
 TEST_F(TInterfaceOnly, ScriptsReachFormsObjectsAndHandlers) {
   const std::set<std::string> later = {
-      "WTitle_BOptions_MouseUp",     "WTitle_BHighScores_MouseUp",        "WTitle_BChangePlayer_MouseUp",
-      "WGameMenu_BOptions_MouseUp",  "WGame_BStop_MouseUp"};
+      "WTitle_BHighScores_MouseUp", "WTitle_BChangePlayer_MouseUp", "WGame_BStop_MouseUp"};
   int methods = 0;
   for (const auto& object : game.Ui.Objects()) {
     const auto* w = dynamic_cast<const TKelInterfaceObject*>(object.get());

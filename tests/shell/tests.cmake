@@ -27,7 +27,7 @@ add_test(NAME shell_players_restart
          COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane>
                  -DSCRIPT=${ZV_TEST_FIXTURES}/shell/restart/players_first_run.txt
                  -DNEXT=${ZV_TEST_FIXTURES}/shell/restart/players_second_run.txt
-                 -DWORK=${zv_shell_work}/players_restart -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+                 -DWORK=${zv_shell_work}/players_restart -DAGAIN=1 -DFIRST_START=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_players_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
 
 # A run recorded with --record plays again to the same state and the same last screen.
@@ -42,6 +42,14 @@ add_test(NAME shell_soak_short
          COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/soak/soak_short.txt
                  -DWORK=${zv_shell_work}/soak_short -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_soak_short PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 900 LABELS "game;headless;soak")
+
+# The language chosen on the options screen is applied at once and is there at the next start.
+add_test(NAME shell_language_restart
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane>
+                 -DSCRIPT=${ZV_TEST_FIXTURES}/shell/restart/language_first_run.txt
+                 -DNEXT=${ZV_TEST_FIXTURES}/shell/restart/language_second_run.txt
+                 -DWORK=${zv_shell_work}/language_restart -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+set_tests_properties(shell_language_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
 
 # Exit code 77: xvfb-run or xdotool is missing, the test is skipped. The leak check is off
 # here: a real window loads the X and GL drivers and the session bus, whose own allocations

@@ -1,0 +1,123 @@
+// The options screen and the language screen: their handlers, entered by name for the
+// interface's scripts.
+#include <algorithm>
+
+#include "core/text_helpers.h"
+#include "shell/frame_compose.h"
+#include "shell/kel_game_engine.h"
+#include "shell/redraw_grid.h"
+#include "shell/screens.h"
+#include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_radio_button.h"
+
+namespace zv {
+
+namespace {
+
+bool BoxChecked(TKelGameEngine& game, const char* name) {
+  const auto* box = game.Ui.GetObjectAs<TKelCheckBox>(name);
+  return box != nullptr && box->Checked;
+}
+
+void SetBox(TKelGameEngine& game, const char* name, bool checked) {
+  if (auto* box = game.Ui.GetObjectAs<TKelCheckBox>(name)) box->Checked = checked;
+}
+
+void SetVisible(TKelGameEngine& game, const char* name, bool visible) {
+  if (game.Ui.GetObjectByName(name) != nullptr)
+    game.Ui.SetObjectProperty(name, "Visible", visible ? "True" : "False");
+}
+
+int32_t SliderPosition(TKelGameEngine& game, const char* name, int32_t fallback) {
+  if (game.Ui.GetObjectByName(name) == nullptr) return fallback;
+  return std::clamp(ParseInt(game.Ui.GetObjectValue(name, "Position").AsText()), 0, 100);
+}
+
+void SetSlider(TKelGameEngine& game, const char* name, int32_t position) {
+  if (game.Ui.GetObjectByName(name) != nullptr)
+    game.Ui.SetObjectProperty(name, "Position", std::to_string(position));
+}
+
+// The options screen shows the current choices; OK applies what was changed.
+void OpenOptions(TKelGameEngine& game) {
+  if (game.Screens)
+    game.Screens->DeleteEffects({"efTitle.xml", "efBlickOnTitle.xml", "efOnOptions.xml", "efOnOptionsDead.xml"});
+  const bool fullScreen = game.Display && game.Display->IsFullScreen();
+  game.OptionsFullScreenChoice = fullScreen;
+  game.OptionsBitsChoice = game.Options.BitsPerPixel;
+  SetSlider(game, "WOptions_SMusicVolume", game.Options.MusicVolume);
+  SetSlider(game, "WOptions_SSoundVolume", game.Options.SoundVolume);
+  SetVisible(game, "WOptions_CB32bitColor", fullScreen);
+  SetBox(game, "WOptions_CB32bitColor", game.Options.BitsPerPixel == 32);
+  SetBox(game, "WOptions_CBFullScreen", fullScreen);
+  SetBox(game, "WOptions_CBHintsOff", !game.Game.Player.ShowHints);
+  // The language button only when there is more than one language to choose.
+  const auto* languages = game.Ui.GetObjectAs<TKelForm>("WLanguage");
+  const auto radios = languages == nullptr ? 0 : std::count_if(languages->Children.begin(), languages->Children.end(),
+                                                               [](const TKelInterfaceObject* c) {
+                                                                 return dynamic_cast<const TKelRadioButton*>(c) != nullptr;
+                                                               });
+  SetVisible(game, "WOptions_BLanguage", radios > 1);
+  if (game.Ui.GetObjectByName("WOptions") != nullptr) game.Ui.ShowModal("WOptions");
+}
+
+void ApplyOptions(TKelGameEngine& game) {
+  const bool fullScreen = BoxChecked(game, "WOptions_CBFullScreen");
+  const bool bits32 = BoxChecked(game, "WOptions_CB32bitColor");
+  const bool hintsOff = BoxChecked(game, "WOptions_CBHintsOff");
+  if (game.Game.Player.ShowHints == hintsOff) game.SavePlayerFlag("ShowHints", !hintsOff);
+  // The window always draws 32-bit colour; the full screen's depth is kept for the next
+  // display that honours it.
+  if (game.Display && game.Display->IsFullScreen() && bits32 != (game.Options.BitsPerPixel == 32))
+    game.Options.BitsPerPixel = bits32 ? 32 : 16;
+  const bool nowFullScreen = game.Display && game.Display->IsFullScreen();
+  if (fullScreen != nowFullScreen) game.ChangeWindowMode();
+  game.SaveOptions();
+  RebuildPlayBackground(game);
+}
+
+void ApplyLanguageChoice(TKelGameEngine& game) {
+  const auto* form = game.Ui.GetObjectAs<TKelForm>("WLanguage");
+  std::string code;
+  if (form != nullptr)
+    for (const TKelInterfaceObject* child : form->Children) {
+      const auto* radio = dynamic_cast<const TKelRadioButton*>(child);
+      // The button's name ends in the code: the form's name, "_RB", three letters.
+      if (radio != nullptr && radio->Checked() && radio->Name().size() >= 15)
+        code = LowerAscii(radio->Name().substr(12, 3));
+    }
+  if (!code.empty() && code != LowerAscii(game.Language)) {
+    game.Language = code;
+    game.LoadLanguage();
+    game.SaveLanguageToReg();
+  }
+  game.Ui.HideTopModal();
+  FillRedrawRect(game, kWholeScreenRect);
+}
+
+}  // namespace
+
+void RegisterOptionsHandlers(TKelGameEngine& game) {
+  THostMethods& m = game.Ui.HostMethods;
+  m.Add("WTitle_BOptions_MouseUp", [&game] { OpenOptions(game); });
+  m.Add("WGameMenu_BOptions_MouseUp", [&game] { OpenOptions(game); });
+  m.Add("WOptions_SMusicVolume_Change", [&game] {
+    game.Options.MusicVolume = SliderPosition(game, "WOptions_SMusicVolume", game.Options.MusicVolume);
+  });
+  m.Add("WOptions_SSoundVolume_Change", [&game] {
+    game.Options.SoundVolume = SliderPosition(game, "WOptions_SSoundVolume", game.Options.SoundVolume);
+  });
+  m.Add("WOptions_CBFullScreen_MouseUp", [&game] {
+    game.OptionsFullScreenChoice = BoxChecked(game, "WOptions_CBFullScreen");
+  });
+  m.Add("WOptions_CB32bitColor_MouseUp", [&game] {
+    game.OptionsBitsChoice = BoxChecked(game, "WOptions_CB32bitColor") ? 32 : 16;
+  });
+  m.Add("WOptions_CBHintsOff_MouseUp", [] {});
+  m.Add("WOptions_BCancel_MouseUp", [] {});
+  m.Add("WOptions_BOk_MouseUp", [&game] { ApplyOptions(game); });
+  m.Add("WLanguage_BOk_MouseUp", [&game] { ApplyLanguageChoice(game); });
+}
+
+}  // namespace zv
