@@ -12,16 +12,27 @@ namespace zv {
 
 namespace {
 
-// The text between the two double quotes after `name=`, or nothing.
-bool QuotedValue(std::string_view line, std::string_view name, std::string& value) {
+// The text between the two double quotes after `name=` (looked for from `from` on), or
+// nothing; `after` is where the closing quote ends.
+bool QuotedValue(std::string_view line, std::string_view name, std::string& value,
+                 size_t from = 0, size_t* after = nullptr) {
   const std::string key = std::string(name) + "=\"";
-  const size_t start = line.find(key);
+  const size_t start = line.find(key, from);
   if (start == std::string_view::npos) return false;
-  const size_t from = start + key.size();
-  const size_t end = line.find('"', from);
+  const size_t first = start + key.size();
+  const size_t end = line.find('"', first);
   if (end == std::string_view::npos) return false;
-  value = std::string(line.substr(from, end - from));
+  value = std::string(line.substr(first, end - first));
+  if (after != nullptr) *after = end + 1;
   return true;
+}
+
+// The score is looked for after the name's value, so that a name ending in "score=" is not
+// taken for the score; a line that gives the score first is read too.
+bool NameAndScore(std::string_view line, std::string& name, std::string& score) {
+  size_t nameEnd = 0;
+  if (!QuotedValue(line, "name", name, 0, &nameEnd)) return false;
+  return QuotedValue(line, "score", score, nameEnd) || QuotedValue(line, "score", score);
 }
 
 bool WholeNumber(std::string_view text, int32_t& value) {
@@ -79,8 +90,7 @@ int32_t ReadHighScoresText(std::string_view text, THighScoreTables& tables) {
                                                                          : nullptr;
     std::string name, scoreText;
     int32_t score = 0;
-    if (table == nullptr || !QuotedValue(line, "name", name) ||
-        !QuotedValue(line, "score", scoreText) || !WholeNumber(scoreText, score)) {
+    if (table == nullptr || !NameAndScore(line, name, scoreText) || !WholeNumber(scoreText, score)) {
       ++bad;
     } else {
       table->push_back({name, score, false});

@@ -34,7 +34,7 @@ bool EndsWhole(std::string_view text) {
          t.substr(last + 1).starts_with(kPlayersRoot);
 }
 
-bool ParseDocument(std::string_view text, TKelParser& doc, std::string& error) {
+bool ParseWhole(std::string_view text, TKelParser& doc, std::string& error) {
   if (!EndsWhole(text)) {
     error = std::string("the file is cut short (no closing ") + kPlayersRoot + " tag)";
     return false;
@@ -50,11 +50,29 @@ bool ParseDocument(std::string_view text, TKelParser& doc, std::string& error) {
     error = " XML file does not has tags!";
     return false;
   }
-  if (PlayersRoot(doc) == nullptr) {
+  const TKelXMLTag* root = PlayersRoot(doc);
+  if (root == nullptr) {
     error = std::string("no ") + kPlayersRoot + " element";
     return false;
   }
+  // The lenient reader can leave stray elements beside the list in a damaged file; only the
+  // list is kept, so that what is written back reads again.
+  std::erase_if(doc.Tags, [root](const std::unique_ptr<TKelXMLTag>& t) { return t.get() != root; });
   return true;
+}
+
+// A damaged file can read into a list that would not be written back whole (stray bytes in
+// the list's own tag); such a file is taken as damaged, so it is kept aside instead of being
+// replaced by a file that the next start could not read.
+bool ParseDocument(std::string_view text, TKelParser& doc, std::string& error) {
+  if (!ParseWhole(text, doc, error)) return false;
+  TMemoryStream written;
+  doc.SaveToStream(written);
+  TKelParser again;
+  std::string againError;
+  if (ParseWhole(written.AsString(), again, againError)) return true;
+  error = "the list could not be written back whole (" + againError + ")";
+  return false;
 }
 
 // The number of UTF-8 characters, or −1 when the bytes are not valid UTF-8.
@@ -91,6 +109,12 @@ TPlayersRead ReadPlayersBytes(std::string_view bytes, TKelParser& doc, std::stri
   TMemoryStream raw(bytes);
   if (IsPlainText(raw) || LooksLikeText(bytes)) {
     if (ParseDocument(bytes, doc, error)) return TPlayersRead::Read;
+    // Scrambled bytes can happen to be all printable: they are tried unscrambled before the
+    // file is given up, and the plain reading's error is the one reported.
+    TMemoryStream plain;
+    ScrambleStream(raw, plain, kPlayersKey);
+    std::string scrambledError;
+    if (ParseDocument(plain.AsString(), doc, scrambledError)) return TPlayersRead::Read;
     return TPlayersRead::Unreadable;
   }
   TMemoryStream plain;
