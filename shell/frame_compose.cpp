@@ -2,9 +2,12 @@
 // made at start-up, and each frame's context built from the game form's state.
 #include "shell/frame_compose.h"
 
+#include <chrono>
+
 #include "shell/frame_background.h"
 #include "shell/frame_draw.h"
 #include "shell/kel_game_engine.h"
+#include "shell/particle_screen_effect.h"
 #include "ui/fonts/kel_font.h"
 #include "ui/widgets/kel_form.h"
 
@@ -60,6 +63,11 @@ void CreateWorkSurfaces(TKelGameEngine& game) {
   effects->ReadEntry = readEntry;
   effects->Fonts = &game.Fonts;
   effects->Log = [&game](const std::string& line) { game.WriteLog(line); };
+  // Effects draw their random ranges apart from the game's generator, so that they never
+  // change the pieces a seed deals; a seeded run repeats its effects too.
+  const uint64_t effectSeed = game.Seed ? 0x9E3779B97F4A7C15ull ^ *game.Seed
+                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  effects->Loader = MakeParticleEffectLoader(effectSeed);
   game.Frame.Effects = std::move(effects);
 }
 

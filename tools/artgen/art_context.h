@@ -61,6 +61,7 @@ void DrawWidgets(ArtContext& ctx);   // buttons, panels, check boxes, sliders, p
 void DrawPieceMarks(ArtContext& ctx);  // bonus gems and flames over pieces in play
 void DrawAmulets(ArtContext& ctx);     // the shop's twenty amulets, large and small
 void DrawCreatures(ArtContext& ctx);   // the creatures on top of Stacker towers
+void DrawParticles(ArtContext& ctx); // the particle pictures of the effects
 // The Classic episode map: the fixed map pieces, and each episode's map, backdrop and icon
 // from the Classic episode file (none when the file name is empty).
 void DrawEpisodeMaps(ArtContext& ctx, const std::string& episodesFile);

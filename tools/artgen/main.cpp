@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     zv::artgen::DrawPieceMarks(ctx);
     zv::artgen::DrawAmulets(ctx);
     zv::artgen::DrawCreatures(ctx);
+    zv::artgen::DrawParticles(ctx);
     zv::artgen::DrawEpisodeMaps(ctx, episodes);
     if (!fishkaTypes.empty()) zv::artgen::DrawPieces(ctx, fishkaTypes);
 
