@@ -1,6 +1,8 @@
 // Particle templates (reading <Parameter> elements) and particles (creation and update).
 #include "fx/particle.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/kel_exception.h"
@@ -52,6 +54,19 @@ int32_t TKelParticleTemplate::ParamIndex(std::string_view name) const {
   for (size_t i = 0; i < Params.size(); ++i)
     if (SameTextAscii(Params[i].Name, name)) return static_cast<int32_t>(i);
   return -1;
+}
+
+int32_t TKelParticleTemplate::Weight() const {
+  int64_t weight = 1;
+  for (const TKelParticleParamType& p : Params) {
+    const TKelMorph* morph = p.Morph >= 0 && Morphs != nullptr ? Morphs->Morph(p.Morph) : nullptr;
+    if (morph == nullptr) continue;
+    weight += 1 + static_cast<int64_t>(morph->Funcs.size() + morph->Dynamic.size());
+    for (const TKelMorph::TChild& child : morph->Children)
+      weight += 1 + static_cast<int64_t>(child.Morph->Funcs.size() + child.Morph->Dynamic.size());
+    for (const TMorphInit& init : p.InitMorphs) weight += static_cast<int64_t>(init.Settings.size());
+  }
+  return static_cast<int32_t>(std::min<int64_t>(weight, INT32_MAX));
 }
 
 void TKelParticleTemplate::AddParamTypeByTag(const TKelXMLTag& tag) {

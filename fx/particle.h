@@ -57,6 +57,9 @@ public:
 
   // Index of a parameter by name ignoring case, or -1.
   int32_t ParamIndex(std::string_view name) const;
+  // What one particle costs to make and to update, in morph functions and settings
+  // evaluated (at least 1): systems make fewer particles of a costly template.
+  int32_t Weight() const;
   // Reads one <Parameter> element (messages "[TKelParticleTemplate.AddParamTypeByTag]: ...").
   void AddParamTypeByTag(const TKelXMLTag& tag);
 

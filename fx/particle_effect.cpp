@@ -73,7 +73,7 @@ bool TKelParticleSystem::Init() {
     if (morph != nullptr && InitDivisor > 0)
       for (const TMorphFuncRef& ref : morph->Funcs)
         if (const auto* path = dynamic_cast<const TKelPiecewiseFunc*>(ref.Func)) {
-          InitInterval = static_cast<int32_t>(std::min<int64_t>(path->TotalDuration / InitDivisor, INT32_MAX));
+          InitInterval = static_cast<int32_t>(std::min<int64_t>(path->Path->TotalDuration / InitDivisor, INT32_MAX));
           break;
         }
   }
@@ -96,6 +96,7 @@ void TKelParticleSystem::AddParticles(int32_t count, bool stagger) {
       if (const TKelParticleSystem* s = Effect->System(i)) total += s->Count();
     room = std::min(room, kMaxParticlesPerEffect - total);
   }
+  if (Template != nullptr) room = std::min(room, kMaxWeightPerSystem / Template->Weight() - Count());
   count = std::min(count, std::max(room, 0));
   if (Template != nullptr) {
     for (int32_t k = 0; k < count; ++k) {
@@ -260,7 +261,10 @@ void TKelParticleEffect::Start(int64_t time) {
     if (TKelMorph* morph = Morphs.Morph(i)) morph->SetTimeOrigin(time);
 }
 
-bool TKelParticleEffect::Init() { return Systems.Init(); }
+bool TKelParticleEffect::Init() {
+  // Shared morphs draw their random ranges once for the whole effect, before any particle.
+  return Morphs.Init() && Systems.Init();
+}
 
 void TKelParticleEffect::Update(int64_t time) {
   if (time < StartTime) return;

@@ -6,8 +6,9 @@
 // when it is finished.
 //
 // Counts are capped whatever a file says: a system never holds more than
-// kMaxParticlesPerSystem particles and an effect never more than kMaxParticlesPerEffect;
-// throws and initial particles beyond the caps are not made.
+// kMaxParticlesPerSystem particles (fewer for costly templates, see kMaxWeightPerSystem) and
+// an effect never more than kMaxParticlesPerEffect; throws and initial particles beyond the
+// caps are not made.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ class TKelParticleEffect;
 
 inline constexpr int32_t kMaxParticlesPerSystem = 10000;
 inline constexpr int32_t kMaxParticlesPerEffect = 10000;
+// A system holds at most this many units of its template's Weight (morph functions and
+// settings per particle), so a template of costly morphs gets fewer particles.
+inline constexpr int32_t kMaxWeightPerSystem = 200000;
 
 // How a system's particles are drawn.
 enum TParticleOutputMode : int32_t {

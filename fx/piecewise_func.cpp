@@ -59,12 +59,73 @@ TVect Rotated(const TVect& handle, const TVect& axis, int32_t dim, float angle) 
   return VectRotate(handle, axis, dim, angle);
 }
 
-}  // namespace
 
-float TKelPiecewiseFunc::PieceLength(const TPathPiece& piece) const {
-  if (piece.Type == kPieceStraight) return VectLength(VectSub(piece.P[3], piece.P[0], Dim), Dim);
-  return BezierLength(piece.P, Dim, 1e-6f);
+float PieceLength(const TPathPiece& piece, int32_t dim) {
+  if (piece.Type == kPieceStraight) return VectLength(VectSub(piece.P[3], piece.P[0], dim), dim);
+  return BezierLength(piece.P, dim, 1e-6f);
 }
+
+// Gives knot k smooth handles between its incoming and outgoing pieces (or, at an open end,
+// mirrors the handle at the piece's other end).
+void SmoothKnot(TPathShape& shape, int32_t n, size_t k, float firstAngle, float secondAngle, float firstCorrection,
+                float secondCorrection) {
+  std::vector<TPathPiece>& pieces = shape.Pieces;
+  const std::vector<TPathKnot>& knots = shape.Knots;
+  if (pieces.empty()) return;
+  firstAngle *= kDegree;
+  secondAngle *= kDegree;
+  // The first knot of a closed path joins the last piece to the first one.
+  const bool closed = knots.size() > 2 && VectLengthSq(VectSub(knots.front().Position, knots.back().Position, n), n) < 1e-12f;
+  TPathPiece* a = k >= 1 ? &pieces[k - 1] : (closed ? &pieces.back() : nullptr);
+  TPathPiece* b = k < pieces.size() ? &pieces[k] : nullptr;
+  if (a != nullptr && b != nullptr) {
+    const TVect in = VectSub(a->P[0], a->P[3], n), out = VectSub(b->P[3], b->P[0], n);
+    const float inLen = VectLength(in, n), outLen = VectLength(out, n);
+    const TVect axis = VectNormalize(VectCross(in, out));
+    TVect dirA{0, 0, 0}, dirB{0, 0, 0};
+    if (a->Type == kPieceCurve && b->Type == kPieceCurve) {
+      TVect c = VectNormalize(VectSub(b->P[3], a->P[0], n), n);
+      const bool inShorter = inLen <= outLen;
+      if (inShorter) c = VectScale(c, -1, n);
+      const TVect u = VectNormalize(inShorter ? in : out, n);
+      const float longLen = inShorter ? outLen : inLen, shortLen = inShorter ? inLen : outLen;
+      const float ratio = longLen < 1e-6f ? 0.0f : shortLen / longLen;
+      const TVect shortDir = VectNormalize(VectAdd(u, VectScale(VectSub(c, u, n), ratio, n), n), n);
+      const TVect longDir = VectScale(shortDir, -1, n);
+      dirA = inShorter ? shortDir : longDir;
+      dirB = inShorter ? longDir : shortDir;
+    } else if (a->Type == kPieceCurve) {
+      dirA = VectScale(VectNormalize(out, n), -1, n);
+    } else if (b->Type == kPieceCurve) {
+      dirB = VectScale(VectNormalize(in, n), -1, n);
+    }
+    if (a->Type == kPieceCurve) {
+      const TVect handle = Rotated(VectScale(dirA, firstCorrection * inLen * 0.4f, n), axis, n, firstAngle);
+      a->P[2] = VectAdd(a->P[3], handle, n);
+      a->Length = PieceLength(*a, n);
+    }
+    if (b->Type == kPieceCurve) {
+      const TVect handle = Rotated(VectScale(dirB, secondCorrection * outLen * 0.4f, n), axis, n, secondAngle);
+      b->P[1] = VectAdd(b->P[0], handle, n);
+      b->Length = PieceLength(*b, n);
+    }
+    return;
+  }
+  // An open end: the free handle mirrors the handle at the piece's other end along its chord.
+  TPathPiece* piece = a != nullptr ? a : b;
+  if (piece == nullptr || piece->Type != kPieceCurve) return;
+  const TVect chord = VectNormalize(VectSub(piece->P[3], piece->P[0], n), n);
+  const TVect h = a != nullptr ? VectSub(piece->P[1], piece->P[0], n) : VectSub(piece->P[2], piece->P[3], n);
+  const float correction = a != nullptr ? firstCorrection : secondCorrection;
+  const float angle = a != nullptr ? firstAngle : secondAngle;
+  const TVect mirrored = VectSub(h, VectScale(chord, 2 * VectDot(h, chord, n), n), n);
+  const TVect handle = Rotated(VectScale(mirrored, correction, n), VectNormalize(VectCross(chord, h)), n, angle);
+  if (a != nullptr) piece->P[2] = VectAdd(piece->P[3], handle, n);
+  else piece->P[1] = VectAdd(piece->P[0], handle, n);
+  piece->Length = PieceLength(*piece, n);
+}
+
+}  // namespace
 
 void TKelPiecewiseFunc::SetScript(std::string_view script) {
   std::vector<TPathKnot> knots;
@@ -139,95 +200,38 @@ void TKelPiecewiseFunc::SetScript(std::string_view script) {
       fail();
     }
   }
-  if (hadPath) Knots = std::move(knots);
-  BuildPath();
+  BuildPath(hadPath ? std::move(knots) : Path->Knots);
 }
 
-void TKelPiecewiseFunc::BuildPath() {
-  Pieces.clear();
-  for (size_t i = 0; i + 1 < Knots.size(); ++i) {
+void TKelPiecewiseFunc::BuildPath(std::vector<TPathKnot> knots) {
+  auto shape = std::make_shared<TPathShape>();
+  shape->Knots = std::move(knots);
+  const std::vector<TPathKnot>& k = shape->Knots;
+  for (size_t i = 0; i + 1 < k.size(); ++i) {
     TPathPiece piece;
-    piece.Type = Knots[i].Type;
-    piece.P[0] = Knots[i].Position;
-    piece.P[3] = Knots[i + 1].Position;
+    piece.Type = k[i].Type;
+    piece.P[0] = k[i].Position;
+    piece.P[3] = k[i + 1].Position;
     piece.P[1] = VectLerp(piece.P[0], piece.P[3], 1.0f / 3);
     piece.P[2] = VectLerp(piece.P[0], piece.P[3], 2.0f / 3);
-    piece.Length = PieceLength(piece);
-    Pieces.push_back(piece);
+    piece.Length = PieceLength(piece, Dim);
+    shape->Pieces.push_back(piece);
   }
-  for (size_t k = 1; k < Knots.size(); ++k)
-    SmoothKnot(k, Knots[k].FirstAngle, Knots[k].SecondAngle, Knots[k].FirstCorrection, Knots[k].SecondCorrection);
-  if (!Knots.empty())
-    SmoothKnot(0, Knots[0].FirstAngle, Knots[0].SecondAngle, Knots[0].FirstCorrection, Knots[0].SecondCorrection);
-  TotalDuration = 0;
-  TotalLength = 0;
-  for (size_t i = 0; i < Pieces.size(); ++i) {
-    const float timing = Knots[i].Timing;
+  for (size_t i = 1; i < k.size(); ++i)
+    SmoothKnot(*shape, Dim, i, k[i].FirstAngle, k[i].SecondAngle, k[i].FirstCorrection, k[i].SecondCorrection);
+  if (!k.empty()) SmoothKnot(*shape, Dim, 0, k[0].FirstAngle, k[0].SecondAngle, k[0].FirstCorrection, k[0].SecondCorrection);
+  for (size_t i = 0; i < shape->Pieces.size(); ++i) {
+    TPathPiece& piece = shape->Pieces[i];
+    const float timing = k[i].Timing;
     double ms = 0;
     if (timing >= 0) ms = std::round(static_cast<double>(timing) * 1000);
-    else if (-timing > 1e-6f) ms = std::round(Pieces[i].Length / -static_cast<double>(timing));
+    else if (-timing > 1e-6f) ms = std::round(piece.Length / -static_cast<double>(timing));
     // A speed near zero or a huge timing is kept within the 32-bit duration.
-    Pieces[i].Duration = static_cast<int32_t>(std::clamp(ms, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
-    TotalDuration += Pieces[i].Duration;
-    TotalLength += Pieces[i].Length;
+    piece.Duration = static_cast<int32_t>(std::clamp(ms, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
+    shape->TotalDuration += piece.Duration;
+    shape->TotalLength += piece.Length;
   }
-}
-
-void TKelPiecewiseFunc::SmoothKnot(size_t k, float firstAngle, float secondAngle, float firstCorrection,
-                                   float secondCorrection) {
-  if (Pieces.empty()) return;
-  const int32_t n = Dim;
-  firstAngle *= kDegree;
-  secondAngle *= kDegree;
-  // The first knot of a closed path joins the last piece to the first one.
-  const bool closed = Knots.size() > 2 && VectLengthSq(VectSub(Knots.front().Position, Knots.back().Position, n), n) < 1e-12f;
-  TPathPiece* a = k >= 1 ? &Pieces[k - 1] : (closed ? &Pieces.back() : nullptr);
-  TPathPiece* b = k < Pieces.size() ? &Pieces[k] : nullptr;
-  if (a != nullptr && b != nullptr) {
-    const TVect in = VectSub(a->P[0], a->P[3], n), out = VectSub(b->P[3], b->P[0], n);
-    const float inLen = VectLength(in, n), outLen = VectLength(out, n);
-    const TVect axis = VectNormalize(VectCross(in, out));
-    TVect dirA{0, 0, 0}, dirB{0, 0, 0};
-    if (a->Type == kPieceCurve && b->Type == kPieceCurve) {
-      TVect c = VectNormalize(VectSub(b->P[3], a->P[0], n), n);
-      const bool inShorter = inLen <= outLen;
-      if (inShorter) c = VectScale(c, -1, n);
-      const TVect u = VectNormalize(inShorter ? in : out, n);
-      const float longLen = inShorter ? outLen : inLen, shortLen = inShorter ? inLen : outLen;
-      const float ratio = longLen < 1e-6f ? 0.0f : shortLen / longLen;
-      const TVect shortDir = VectNormalize(VectAdd(u, VectScale(VectSub(c, u, n), ratio, n), n), n);
-      const TVect longDir = VectScale(shortDir, -1, n);
-      dirA = inShorter ? shortDir : longDir;
-      dirB = inShorter ? longDir : shortDir;
-    } else if (a->Type == kPieceCurve) {
-      dirA = VectScale(VectNormalize(out, n), -1, n);
-    } else if (b->Type == kPieceCurve) {
-      dirB = VectScale(VectNormalize(in, n), -1, n);
-    }
-    if (a->Type == kPieceCurve) {
-      const TVect handle = Rotated(VectScale(dirA, firstCorrection * inLen * 0.4f, n), axis, n, firstAngle);
-      a->P[2] = VectAdd(a->P[3], handle, n);
-      a->Length = PieceLength(*a);
-    }
-    if (b->Type == kPieceCurve) {
-      const TVect handle = Rotated(VectScale(dirB, secondCorrection * outLen * 0.4f, n), axis, n, secondAngle);
-      b->P[1] = VectAdd(b->P[0], handle, n);
-      b->Length = PieceLength(*b);
-    }
-    return;
-  }
-  // An open end: the free handle mirrors the handle at the piece's other end along its chord.
-  TPathPiece* piece = a != nullptr ? a : b;
-  if (piece == nullptr || piece->Type != kPieceCurve) return;
-  const TVect chord = VectNormalize(VectSub(piece->P[3], piece->P[0], n), n);
-  const TVect h = a != nullptr ? VectSub(piece->P[1], piece->P[0], n) : VectSub(piece->P[2], piece->P[3], n);
-  const float correction = a != nullptr ? firstCorrection : secondCorrection;
-  const float angle = a != nullptr ? firstAngle : secondAngle;
-  const TVect mirrored = VectSub(h, VectScale(chord, 2 * VectDot(h, chord, n), n), n);
-  const TVect handle = Rotated(VectScale(mirrored, correction, n), VectNormalize(VectCross(chord, h)), n, angle);
-  if (a != nullptr) piece->P[2] = VectAdd(piece->P[3], handle, n);
-  else piece->P[1] = VectAdd(piece->P[0], handle, n);
-  piece->Length = PieceLength(*piece);
+  Path = std::move(shape);
 }
 
 int32_t TKelPiecewiseFunc::GetParamIdx(std::string_view param) const {
@@ -241,12 +245,13 @@ int32_t TKelPiecewiseFunc::GetParamIdx(std::string_view param) const {
 
 void TKelPiecewiseFunc::SetParam(int32_t index, const float* values, int32_t count) {
   if (index == 0) return TKelMorphFunc::SetParam(index, values, count);
-  if (index < 1 || static_cast<size_t>(index) > Knots.size()) ThrowBadIndex(index);
-  TPathKnot& knot = Knots[static_cast<size_t>(index - 1)];
+  if (index < 1 || static_cast<size_t>(index) > Path->Knots.size()) ThrowBadIndex(index);
+  std::vector<TPathKnot> knots = Path->Knots;
+  TPathKnot& knot = knots[static_cast<size_t>(index - 1)];
   for (int32_t i = 0; i < count && i < 3; ++i) knot.Position[static_cast<size_t>(i)] = values[i];
   knot.FirstAngle = knot.SecondAngle = 0;
   knot.FirstCorrection = knot.SecondCorrection = 1;
-  BuildPath();
+  BuildPath(std::move(knots));
 }
 
 void TKelPiecewiseFunc::GetValue(int64_t t, bool derivative, TVect& out) const {
@@ -254,14 +259,15 @@ void TKelPiecewiseFunc::GetValue(int64_t t, bool derivative, TVect& out) const {
   const auto endValue = [&] {
     for (size_t i = 0; i < n; ++i) out[i] = derivative ? 0.0f : EndValue[i];
   };
-  if (Pieces.empty()) return endValue();
-  const int64_t total = TotalDuration;
+  const std::vector<TPathPiece>& pieces = Path->Pieces;
+  if (pieces.empty()) return endValue();
+  const int64_t total = Path->TotalDuration;
   if (t > total) {
     if (total <= 0) {
       // A path of no duration: the stopping endings hold their end value, the repeating
       // ones the path's last point.
       if (Ending == kEndStop || Ending == kEndReverseStop) return endValue();
-      for (size_t i = 0; i < n; ++i) out[i] = derivative ? 0.0f : Pieces.back().P[3][i];
+      for (size_t i = 0; i < n; ++i) out[i] = derivative ? 0.0f : pieces.back().P[3][i];
       return;
     }
     switch (Ending) {
@@ -276,8 +282,8 @@ void TKelPiecewiseFunc::GetValue(int64_t t, bool derivative, TVect& out) const {
   }
   size_t index = 0;
   int64_t start = 0;
-  while (index + 1 < Pieces.size() && start + Pieces[index].Duration < t) start += Pieces[index++].Duration;
-  const TPathPiece& p = Pieces[index];
+  while (index + 1 < pieces.size() && start + pieces[index].Duration < t) start += pieces[index++].Duration;
+  const TPathPiece& p = pieces[index];
   const double x = p.Duration == 0 ? 0.0 : static_cast<double>(t - start) / p.Duration;
   for (size_t i = 0; i < n; ++i) {
     const double p0 = p.P[0][i], p1 = p.P[1][i], p2 = p.P[2][i], p3 = p.P[3][i];
@@ -303,10 +309,7 @@ void TKelPiecewiseFunc::ReadTag(const TKelXMLTag& tag) {
 bool TKelPiecewiseFunc::Assign(const TKelBaseObject* other) {
   const auto* o = dynamic_cast<const TKelPiecewiseFunc*>(other);
   if (o == nullptr || !TKelMorphFunc::Assign(other)) return false;
-  Pieces = o->Pieces;
-  Knots = o->Knots;
-  TotalDuration = o->TotalDuration;
-  TotalLength = o->TotalLength;
+  Path = o->Path;
   EndValue = o->EndValue;
   Ending = o->Ending;
   Defaults = o->Defaults;

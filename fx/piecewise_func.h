@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,23 +35,30 @@ struct TPathKnot {
   TPieceType Type = kPieceCurve;  // of the segment starting here
 };
 
+// The built path: its knots, pieces, total duration (ms) and length.
+struct TPathShape {
+  std::vector<TPathKnot> Knots;
+  std::vector<TPathPiece> Pieces;
+  int64_t TotalDuration = 0;
+  float TotalLength = 0;
+};
+
 class TKelPiecewiseFunc : public TKelMorphFunc {
 public:
   TKelPiecewiseFunc() : TKelMorphFunc("TKelPiecewiseFunc") {}
 
-  std::vector<TPathPiece> Pieces;
-  std::vector<TPathKnot> Knots;
-  int64_t TotalDuration = 0;
-  float TotalLength = 0;
+  // Copies of the function (every particle that clones it) share one path until one of
+  // them is given another, so a long path costs its memory once.
+  std::shared_ptr<const TPathShape> Path = std::make_shared<TPathShape>();
   TVect EndValue{0, 0, 0};
   TPathEnding Ending = kEndStop;
   TPathKnot Defaults;  // applied to new knots
 
   // Reads a script and builds the path. Raises TKelException with the statement at fault.
   void SetScript(std::string_view script);
-  // Builds the pieces from the knots: straight or curved segments, smoothed knots,
+  // Builds the path through the knots: straight or curved segments, smoothed knots,
   // durations from the timings.
-  void BuildPath();
+  void BuildPath(std::vector<TPathKnot> knots);
 
   // "[n]" anywhere in the name selects knot n (1-based); "Weight" is 0.
   int32_t GetParamIdx(std::string_view param) const override;
@@ -61,10 +69,6 @@ public:
   std::unique_ptr<TKelBaseObject> Create() const override { return std::make_unique<TKelPiecewiseFunc>(); }
   bool Assign(const TKelBaseObject* other) override;
 
-private:
-  void SmoothKnot(size_t knot, float firstAngle, float secondAngle, float firstCorrection,
-                  float secondCorrection);
-  float PieceLength(const TPathPiece& piece) const;
 };
 
 // Paths longer than this many knots are refused: a script is a hand-written path, and the

@@ -166,20 +166,16 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
 
         std::optional<TRect> src;
         int32_t drawW = width, drawH = height;
-        double x = px - width, y = py - height;
-        TRect marked;
+        // A particle's picture is centred on its position.
+        double x = px - width / 2, y = py - height / 2;
         if (multiFrame) {
           src = FrameRect(p.Frame, system.FrameCount, system.FramePerLine, pictureW, pictureH);
           drawW = src->Right - src->Left + 1;
           drawH = src->Bottom - src->Top + 1;
-          marked = {RoundPosition(x), RoundPosition(y), RoundPosition(x) + drawW, RoundPosition(y) + drawH};
-        } else {
-          marked = {RoundPosition(x), RoundPosition(y), RoundPosition(x) + 2 * width,
-                    RoundPosition(y) + 2 * height};
         }
-        grid_.FillRedrawRect(marked);
         const TRect area{RoundPosition(x), RoundPosition(y), RoundPosition(x) + drawW,
                          RoundPosition(y) + drawH};
+        grid_.FillRedrawRect(area);
         switch (system.DrawKind) {
           case kParticleAdditive:
             surfaces_.FillSurfaceRect(kAddBufferSurface, 0, area);

@@ -209,17 +209,20 @@ void TEffectsManager::LoadGameEffects() {
       "efDrop.xml", "efDrop2.xml", "efDrop.xml", nullptr,
       "efPowerToFire.xml", "efPowerToAir.xml", "efPowerToWater.xml", "efPowerToEarth.xml"};
   for (auto& slot : GameEffects) slot.reset();
-  if (!Loader) return;  // nothing reads effect files yet: the slots stay empty
-  try {
-    for (int32_t i = 0; i < kGameEffectCount; ++i) {
-      if (kFiles[i] == nullptr) continue;
+  if (!Loader) return;
+  // Each effect on its own: one that is missing or broken is logged and its slot stays
+  // empty (its flights then have no effect), the others still load.
+  for (int32_t i = 0; i < kGameEffectCount; ++i) {
+    if (kFiles[i] == nullptr) continue;
+    try {
       TMemoryStream bytes;
-      if (!ReadEntry || !ReadEntry(kFiles[i], bytes)) throw TKelException("missing " + std::string(kFiles[i]));
+      if (!ReadEntry || !ReadEntry(kFiles[i], bytes))
+        throw TKelException("Can not find file name " + std::string(kFiles[i]) + " in GameFolder");
       bytes.SetPosition(0);
       GameEffects[static_cast<size_t>(i)] = Loader(bytes, kFiles[i]);
+    } catch (const std::exception& e) {
+      WriteLog(std::string("Exception error in TKelGameEngine.LoadGameEffects! ") + e.what());
     }
-  } catch (const std::exception&) {
-    throw TKelException("Exception error in TKelGameEngine.LoadGameEffects!");
   }
 }
 

@@ -68,6 +68,14 @@ void CreateWorkSurfaces(TKelGameEngine& game) {
   const uint64_t effectSeed = game.Seed ? 0x9E3779B97F4A7C15ull ^ *game.Seed
                                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   effects->Loader = MakeParticleEffectLoader(effectSeed);
+  // The interface's effect widgets are drawn by the same renderer as the screen effects.
+  game.Graphic.OnDrawEffect = [manager = effects.get()](const TKelParticleEffect* effect, int32_t x, int32_t y,
+                                                        const TRect* clip, uint8_t alpha, uint32_t color,
+                                                        uint8_t colorAmount) {
+    TParticleScreenEffect view(const_cast<TKelParticleEffect&>(*effect));
+    manager->DrawKelParticleEffect(view, kMemorySurface, {colorAmount, color}, alpha,
+                                   clip != nullptr ? std::optional<TRect>(*clip) : std::nullopt, y, x);
+  };
   game.Frame.Effects = std::move(effects);
 }
 

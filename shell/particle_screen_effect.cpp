@@ -14,7 +14,7 @@ void TParticleScreenEffect::Start() {
 
 std::unique_ptr<IScreenEffect> TParticleScreenEffect::Clone() const {
   auto copy = std::make_unique<TKelParticleEffect>(effect_->Random.NextRaw());
-  if (!copy->Assign(effect_.get())) return nullptr;
+  if (!copy->Assign(effect_)) return nullptr;
   auto screen = std::make_unique<TParticleScreenEffect>(std::move(copy));
   screen->startTime_ = startTime_;
   return screen;

@@ -13,7 +13,12 @@ namespace zv {
 
 class TParticleScreenEffect : public IScreenEffect {
 public:
-  explicit TParticleScreenEffect(std::unique_ptr<TKelParticleEffect> effect) : effect_(std::move(effect)) {}
+  explicit TParticleScreenEffect(std::unique_ptr<TKelParticleEffect> effect)
+      : owned_(std::move(effect)), effect_(owned_.get()), startTime_(static_cast<int32_t>(effect_->StartTime)) {}
+  // A view of an effect someone else owns and runs (an interface effect widget's), for
+  // drawing it.
+  explicit TParticleScreenEffect(TKelParticleEffect& effect)
+      : effect_(&effect), startTime_(static_cast<int32_t>(effect.StartTime)) {}
 
   int32_t StartTime() const override { return startTime_; }
   void SetStartTime(int32_t tick) override { startTime_ = tick; }
@@ -31,7 +36,8 @@ public:
   TKelParticleEffect& Effect() { return *effect_; }
 
 private:
-  std::unique_ptr<TKelParticleEffect> effect_;
+  std::unique_ptr<TKelParticleEffect> owned_;
+  TKelParticleEffect* effect_;
   int32_t startTime_ = 0;
   mutable std::vector<TParticleView> views_;  // one system's particles while it is visited
 };

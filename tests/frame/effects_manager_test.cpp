@@ -355,8 +355,12 @@ TEST_F(EffectsManagerTest, WithoutTheEffectLibraryEntriesAreKeptAndEndAtOnce) {
   for (const auto& e : m.GameEffects) EXPECT_EQ(e, nullptr);
 }
 
-TEST_F(EffectsManagerTest, LoadGameEffectsFailsOnAMissingFile) {
-  EXPECT_THROW(m.LoadGameEffects(), TKelException);
+TEST_F(EffectsManagerTest, LoadGameEffectsLogsAMissingFileAndLoadsTheOthers) {
+  files["efPowerToAir.xml"] = "<e/>";
+  m.LoadGameEffects();
+  for (int i = 0; i < kGameEffectCount; ++i)
+    EXPECT_EQ(m.GameEffects[i] == nullptr, i != kEffectPowerToAir) << i;
+  EXPECT_EQ(log.front(), "Exception error in TKelGameEngine.LoadGameEffects! Can not find file name efDrop.xml in GameFolder");
   for (const char* f : {"efDrop.xml", "efDrop2.xml", "efPowerToFire.xml", "efPowerToAir.xml",
                         "efPowerToWater.xml", "efPowerToEarth.xml"})
     files[f] = "<e/>";
@@ -389,9 +393,10 @@ TEST_F(EffectsManagerTest, ParticlesAreDrawnAtTheirPositionAndMarked) {
   r.Y = 200;
   m.CreateKelEffectFromFile(m.Main, r);
   m.DrawKelScreenEffects("MemorySurface", m.Main);
-  // Drawn at (X + px - width, Y + py - height) = (106, 216), a 4 x 4 red square.
-  EXPECT_EQ(Colour(107, 217), "red");
-  EXPECT_EQ(Colour(105, 217), "black");
+  // Centred on (X + px, Y + py) = (110, 220): the 4 x 4 picture from (108, 218).
+  EXPECT_EQ(Colour(109, 219), "red");
+  EXPECT_EQ(Colour(107, 219), "black");
+  EXPECT_EQ(Colour(109, 217), "black");
   EXPECT_EQ(grid.Cell(106 / 20, 216 / 20), kCellMarked);
 }
 
@@ -414,7 +419,7 @@ TEST_F(EffectsManagerTest, ParticleValuesOutOfRangeAreClampedNotWrapped) {
   particles = {TParticleView{4, 4, 1.5, 300, -5, 0, 0, 0}};
   m.CreateKelEffectFromFile(m.Main, Request("hot"));
   m.DrawKelScreenEffects("MemorySurface", m.Main);
-  EXPECT_EQ(Colour(1, 1), "red");
+  EXPECT_EQ(Colour(3, 3), "red");
 }
 
 TEST_F(EffectsManagerTest, FramesOfAMultiFramePicture) {
@@ -434,8 +439,8 @@ TEST_F(EffectsManagerTest, FramesOfAMultiFramePicture) {
     e->System.FramePerLine = c.PerLine;
     e->Particles = {TParticleView{50, 50, 1.0, 255, 255, 255, 0, c.Frame}};
     m.DrawKelParticleEffect(*e, "MemorySurface", {}, 255, std::nullopt, 0, 0);
-    // Frame width 4: drawn at (50 - 4, 50 - 4).
-    EXPECT_EQ(Colour(47, 47), c.Expected) << "frame " << c.Frame << " per line " << c.PerLine;
+    // Frame width 4: centred on (50, 50), from (48, 48).
+    EXPECT_EQ(Colour(49, 49), c.Expected) << "frame " << c.Frame << " per line " << c.PerLine;
   }
 }
 

@@ -103,7 +103,7 @@ TEST(MorphFunc, PiecewiseEndings) {
   for (const Case& c : cases) {
     const auto fp = MakePath(path + c.Ending, 1);
     const TKelPiecewiseFunc& f = *fp;
-    EXPECT_EQ(f.TotalDuration, 3000);
+    EXPECT_EQ(f.Path->TotalDuration, 3000);
     EXPECT_NEAR(ValueAt(f, c.T)[0], c.Expected, 1e-4) << c.Ending << " at " << c.T;
   }
 }
@@ -112,11 +112,11 @@ TEST(MorphFunc, PiecewiseSpeedTimingAndDegeneratePaths) {
   // +0.1: a speed of 0.1 units per millisecond over a length of 200.
   const auto speedp = MakePath("Set Linear; Path (0,0) \"+0.1\" (200,0);");
   const TKelPiecewiseFunc& speed = *speedp;
-  EXPECT_EQ(speed.Pieces.at(0).Duration, 2000);
+  EXPECT_EQ(speed.Path->Pieces.at(0).Duration, 2000);
   EXPECT_NEAR(ValueAt(speed, 1000)[0], 100, 1e-3);
 
   // A speed near zero is kept within 32 bits; a single knot has no pieces.
-  EXPECT_EQ(MakePath("Set Linear; Path (0,0) \"+0.0000011\" (1e30,0);")->Pieces.at(0).Duration, INT32_MAX);
+  EXPECT_EQ(MakePath("Set Linear; Path (0,0) \"+0.0000011\" (1e30,0);")->Path->Pieces.at(0).Duration, INT32_MAX);
   const auto singleOwner = MakePath("Path (5,5); Ending Loop;");
   const TKelPiecewiseFunc& single = *singleOwner;
   EXPECT_EQ(ValueAt(single, 100), (TVect{0, 0, 0}));
@@ -124,7 +124,7 @@ TEST(MorphFunc, PiecewiseSpeedTimingAndDegeneratePaths) {
   // Zero duration: the repeating endings hold the last point.
   const auto zeroOwner = MakePath("Set Timing 0; Path (0,0) (10,10); Ending Loop;");
   const TKelPiecewiseFunc& zero = *zeroOwner;
-  EXPECT_EQ(zero.TotalDuration, 0);
+  EXPECT_EQ(zero.Path->TotalDuration, 0);
   EXPECT_EQ(ValueAt(zero, 50), (TVect{10, 10, 0}));
 
   // Coincident knots do not give NaN handles.
@@ -139,13 +139,13 @@ TEST(MorphFunc, PiecewiseSpeedTimingAndDegeneratePaths) {
 TEST(MorphFunc, PiecewiseCurvesAreSmoothAtKnots) {
   const auto fp = MakePath("Set Bezier; Path (0,0) (100,100) (200,0);");
   const TKelPiecewiseFunc& f = *fp;
-  ASSERT_EQ(f.Pieces.size(), 2u);
+  ASSERT_EQ(f.Path->Pieces.size(), 2u);
   // The handles on both sides of the middle knot are opposite (the path has no corner).
-  const TVect in = VectSub(f.Pieces[0].P[2], f.Pieces[0].P[3], 2);
-  const TVect out = VectSub(f.Pieces[1].P[1], f.Pieces[1].P[0], 2);
+  const TVect in = VectSub(f.Path->Pieces[0].P[2], f.Path->Pieces[0].P[3], 2);
+  const TVect out = VectSub(f.Path->Pieces[1].P[1], f.Path->Pieces[1].P[0], 2);
   EXPECT_NEAR(VectDot(VectNormalize(in, 2), VectNormalize(out, 2), 2), -1, 1e-5);
   EXPECT_NEAR(in[1], 0, 1e-4);  // symmetric knots: a horizontal tangent at the top
-  EXPECT_GT(f.TotalLength, 2 * std::sqrt(2.0f) * 100);
+  EXPECT_GT(f.Path->TotalLength, 2 * std::sqrt(2.0f) * 100);
   // The curve passes through its knots.
   EXPECT_NEAR(ValueAt(f, 1000)[0], 100, 1e-3);
   EXPECT_NEAR(ValueAt(f, 1000)[1], 100, 1e-3);

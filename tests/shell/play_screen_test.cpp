@@ -131,7 +131,8 @@ TEST_F(PlayScreen, TheDropSectionShowsFromTheFirstFrameOpenThenClosed) {
   ASSERT_GE(g.Flow->Play.Held, 0);
   g.Click(40, 150);
   ASSERT_FALSE(g.Flow->Play.DropOpen);
-  g.Frames(40);
+  // The bin closes 400 ms later with its effect over it (0.8 s).
+  g.Frames(90);
   g.Flow->Host.RedrawAll();
   g.Frames(2);
   EXPECT_EQ(DropBinShown(g, kBackgroundSurface), "off");

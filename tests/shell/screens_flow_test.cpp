@@ -22,7 +22,9 @@ using test::TScreensGame;
 
 void UseEndlessEffects(TScreensGame& g) {
   ServeEndlessEffects(*g.Game.Frame.Effects, [](const std::string& name) { return name.rfind("ef", 0) == 0; });
-  // The title tries its effects again now that their files are there.
+  // The shipped effects already running end, and the title starts its effects again from
+  // the endless ones.
+  g.Game.Frame.Effects->DeleteAllScreenEffects(g.Game.Frame.Effects->Main);
   g.Flow->TitleEffectFailed = false;
 }
 

@@ -50,6 +50,16 @@ const std::vector<Command>& Commands() {
        "  --seconds N    render N seconds (a module then loops as in the game)\n"
        "  --table        write nothing; print a Markdown table of the measures of every FILE\n",
        RunSound},
+      {"effect", "effect FILE [--frames N] [--out DIR]", "describe an effect file and render its first frames",
+       "Reads FILE as the game reads an effect and prints its functions, morphs, particles,\n"
+       "systems and lifetime. With --out it runs the effect through the game's effects manager and\n"
+       "writes its first frames as DIR/frame000.png, frame001.png, ... over the night board.\n"
+       "  --frames N      how many frames (default 10)\n"
+       "  --step MS       milliseconds between frames (default 100)\n"
+       "  --at X,Y        where the effect starts (default 400,300; the title's and the title\n"
+       "                  buttons' effects use screen positions: give 0,0)\n"
+       "  --pictures DIR  the particle pictures (default: the build's content/ folder)\n",
+       RunEffect},
   };
   return table;
 }

@@ -33,5 +33,6 @@ int RunScramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunUnscramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunLevelCheck(const Args& args, std::ostream& out, std::ostream& err);
 int RunSound(const Args& args, std::ostream& out, std::ostream& err);
+int RunEffect(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zv::tool

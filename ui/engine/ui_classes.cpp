@@ -3,6 +3,7 @@
 
 #include "core/kel_object.h"
 #include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/kel_effect.h"
 #include "ui/widgets/kel_figure.h"
 #include "ui/widgets/kel_edit.h"
 #include "ui/widgets/kel_form.h"
@@ -34,7 +35,7 @@ const TInterfaceClassEntry kClassOrder[] = {
     {"TKelHint", &TKelHint::ClassInfo},
     {"TKelMoving", &TKelMoving::ClassInfo},
     {"TKelFigure", &TKelFigure::ClassInfo},
-    {"TKelEffect", nullptr},
+    {"TKelEffect", &TKelEffect::ClassInfo},
     {"TKelTree", &TKelTree::ClassInfo},
 };
 
