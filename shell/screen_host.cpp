@@ -18,8 +18,6 @@ constexpr int32_t kFadeMs = 1000;
 constexpr double kFlightSeconds = 0.8;  // an element flying to its counter
 constexpr int32_t kRisingFadeMs = 600;
 constexpr int32_t kFadeRise = 24;
-// How long a gem's element takes to fly to its counter.
-constexpr double kFlightSeconds = 0.8;
 
 bool IsPng(const std::string& name) {
   return name.size() >= 4 && (name.compare(name.size() - 4, 4, ".png") == 0 ||
