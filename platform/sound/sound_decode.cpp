@@ -157,18 +157,18 @@ bool DecodeOgg(const void* data, size_t size, TPcm& pcm, std::string* error) {
 bool DecodeWav(const void* data, size_t size, TPcm& pcm, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
   if (rw == nullptr) return Fail(error, "cannot read the WAV data");
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr)
+  if (SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length) == nullptr)
     return Fail(error, std::string("damaged WAV data: ") + SDL_GetError());
-  const double seconds = spec.freq > 0 && spec.channels > 0
-      ? static_cast<double>(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8) / spec.channels / spec.freq
+  const double seconds = wav.freq > 0 && wav.channels > 0
+      ? static_cast<double>(length) / (SDL_AUDIO_BITSIZE(wav.format) / 8) / wav.channels / wav.freq
       : 0;
   bool ok;
   if (length == 0) ok = Fail(error, "empty WAV data");
   else if (seconds > kMaxSampleSeconds) ok = Fail(error, "sound too long");
-  else ok = ConvertToMix(spec.format, spec.channels, spec.freq, buffer, length, pcm, error);
+  else ok = ConvertToMix(wav.format, wav.channels, wav.freq, buffer, length, pcm, error);
   SDL_FreeWAV(buffer);
   return ok;
 }

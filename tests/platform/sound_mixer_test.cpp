@@ -24,7 +24,7 @@ TPcm Constant(float level, size_t frames) {
   return pcm;
 }
 
-// A module stand-in that always renders the same level.
+// A fake module for the mixer tests: it always renders the same level.
 class ConstantSource : public IMusicSource {
 public:
   explicit ConstantSource(float level) : level_(level) {}
