@@ -23,9 +23,9 @@
 #include "core/kel_log.h"
 #include "render/pixel_format.h"
 #include "render/surf_engine.h"
-#include "shell/effects_manager.h"
-#include "shell/particle_screen_effect.h"
-#include "shell/redraw_grid.h"
+#include "shell/effects/effects_manager.h"
+#include "shell/effects/particle_screen_effect.h"
+#include "shell/frame/redraw_grid.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "render/compose_picture.h"
-#include "render/compose_script.h"
+#include "render/compose/compose_picture.h"
+#include "render/compose/compose_script.h"
 
 namespace {
 

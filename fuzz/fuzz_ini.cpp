@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/game_options.h"
-#include "shell/ini_file.h"
+#include "shell/startup/game_options.h"
+#include "shell/startup/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

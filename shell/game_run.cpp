@@ -11,8 +11,8 @@
 #include "core/kel_log.h"
 #include "platform/desktop_services.h"
 #include "platform/headless_display.h"
-#include "shell/headless_script.h"
-#include "shell/input_recorder.h"
+#include "shell/headless/headless_script.h"
+#include "shell/headless/input_recorder.h"
 #include "shell/kel_game_engine.h"
 
 #ifndef ZV_INSTALLED_DATA_DIR

@@ -3,7 +3,7 @@
 // process exit code.
 #pragma once
 
-#include "shell/command_line.h"
+#include "shell/startup/command_line.h"
 
 namespace zv {
 

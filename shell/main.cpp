@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "shell/startup/command_line.h"
 #include "shell/game_run.h"
 
 int main(int argc, char** argv) {

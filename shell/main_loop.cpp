@@ -6,9 +6,9 @@
 
 #include "core/kel_exception.h"
 #include "platform/desktop_services.h"
-#include "shell/input_recorder.h"
+#include "shell/headless/input_recorder.h"
 #include "shell/kel_game_engine.h"
-#include "shell/screen_flow.h"
+#include "shell/screens/screen_flow.h"
 
 namespace zv {
 

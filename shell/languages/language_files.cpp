@@ -8,7 +8,7 @@
 #include "core/text_helpers.h"
 #include "core/xml.h"
 #include "game/xml_files.h"
-#include "shell/ini_file.h"
+#include "shell/startup/ini_file.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include "game/xml_files.h"
 #include "shell/kel_game_engine.h"
 #include "shell/languages/language_files.h"
-#include "shell/screens.h"
+#include "shell/screens/screens.h"
 #include "ui/widgets/kel_form.h"
 #include "ui/widgets/kel_radio_button.h"
 

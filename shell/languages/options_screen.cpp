@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
-#include "shell/frame_compose.h"
+#include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
-#include "shell/redraw_grid.h"
-#include "shell/screens.h"
+#include "shell/frame/redraw_grid.h"
+#include "shell/screens/screens.h"
 #include "ui/widgets/kel_check_box.h"
 #include "ui/widgets/kel_form.h"
 #include "ui/widgets/kel_radio_button.h"

@@ -7,7 +7,7 @@
 #include "core/scrambler.h"
 #include "core/text_helpers.h"
 #include "core/xml_text.h"
-#include "shell/game_folders.h"
+#include "shell/startup/game_folders.h"
 
 namespace zv {
 

@@ -12,7 +12,7 @@
 #include "core/file_folder.h"
 #include "core/file_save.h"
 #include "core/png_codec.h"
-#include "render/archive_install.h"
+#include "render/compose/archive_install.h"
 #include "tools/archivebuild/archive_build.h"
 #include "tools/archivebuild/archive_sources.h"
 

@@ -7,7 +7,7 @@
 #include "game/board_transform.h"
 #include "game/play/stacker.h"
 #include "game/play/tray.h"
-#include "shell/board_layers.h"
+#include "shell/board/board_layers.h"
 #include "tests/frame/frame_world.h"
 
 namespace zv::test {

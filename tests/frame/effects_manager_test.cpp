@@ -11,7 +11,7 @@
 #include "core/kel_exception.h"
 #include "render/pixel_format.h"
 #include "render/surf_engine.h"
-#include "shell/effects_manager.h"
+#include "shell/effects/effects_manager.h"
 
 namespace zv {
 namespace {

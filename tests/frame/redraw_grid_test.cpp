@@ -2,7 +2,7 @@
 // runs into rectangles, the restoring scan that keeps the next cell for one more frame.
 #include <gtest/gtest.h>
 
-#include "shell/redraw_grid.h"
+#include "shell/frame/redraw_grid.h"
 
 namespace zv {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/kel_exception.h"
-#include "render/compose_picture.h"
-#include "render/compose_script.h"
+#include "render/compose/compose_picture.h"
+#include "render/compose/compose_script.h"
 #include "tests/render/png_morf_test_util.h"
 
 namespace zv {

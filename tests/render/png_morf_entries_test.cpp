@@ -12,7 +12,7 @@
 #include "core/kel_exception.h"
 #include "core/file_save.h"
 #include "core/kel_log.h"
-#include "render/png_morf.h"
+#include "render/compose/png_morf.h"
 #include "tests/render/png_morf_test_util.h"
 
 namespace zv {

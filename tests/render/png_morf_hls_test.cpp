@@ -3,7 +3,7 @@
 // and the changes a script asks for.
 #include <gtest/gtest.h>
 
-#include "render/hls_model.h"
+#include "render/compose/hls_model.h"
 
 namespace zv {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/kel_exception.h"
 #include "core/file_save.h"
-#include "render/archive_install.h"
+#include "render/compose/archive_install.h"
 #include "tests/core/save_faults.h"
 #include "tests/render/png_morf_test_util.h"
 

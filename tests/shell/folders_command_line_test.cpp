@@ -5,10 +5,10 @@
 #include <map>
 
 #include "core/file_save.h"
-#include "shell/command_line.h"
-#include "shell/game_folders.h"
-#include "shell/game_log.h"
-#include "shell/system_info.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/game_folders.h"
+#include "shell/startup/game_log.h"
+#include "shell/startup/system_info.h"
 #include "shell_test_util.h"
 
 namespace zv {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "shell/headless_script.h"
-#include "shell/script_probes.h"
+#include "shell/headless/headless_script.h"
+#include "shell/headless/script_probes.h"
 
 namespace zv {
 namespace {

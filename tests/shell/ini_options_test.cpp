@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "core/file_save.h"
-#include "shell/game_options.h"
-#include "shell/ini_file.h"
+#include "shell/startup/game_options.h"
+#include "shell/startup/ini_file.h"
 #include "shell_test_util.h"
 #include "tests/core/save_faults.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/file_save.h"
-#include "shell/headless_script.h"
-#include "shell/input_recorder.h"
-#include "shell/script_keys.h"
+#include "shell/headless/headless_script.h"
+#include "shell/headless/input_recorder.h"
+#include "shell/headless/script_keys.h"
 #include "shell_test_util.h"
 
 namespace zv {

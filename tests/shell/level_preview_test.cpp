@@ -15,9 +15,9 @@
 #include "game/level_files.h"
 #include "render/pixel_format.h"
 #include "screens_fixture.h"
-#include "shell/episode_map_layer.h"
-#include "shell/episode_map_layout.h"
-#include "shell/level_preview.h"
+#include "shell/board/episode_map_layer.h"
+#include "shell/board/episode_map_layout.h"
+#include "shell/board/level_preview.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/particle_screen_effect.h"
+#include "shell/effects/particle_screen_effect.h"
 
 namespace zv {
 namespace {

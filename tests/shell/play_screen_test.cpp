@@ -10,8 +10,8 @@
 
 #include "game/play/tray.h"
 #include "screens_fixture.h"
-#include "shell/effects_manager.h"
-#include "shell/frame_state.h"
+#include "shell/effects/effects_manager.h"
+#include "shell/frame/frame_state.h"
 
 namespace zv {
 namespace {

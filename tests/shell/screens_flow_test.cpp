@@ -11,7 +11,7 @@
 #include "game/play/game_tick.h"
 #include "game/play/tray.h"
 #include "screens_fixture.h"
-#include "shell/effects_manager.h"
+#include "shell/effects/effects_manager.h"
 #include "ui/widgets/kel_form.h"
 
 namespace zv {

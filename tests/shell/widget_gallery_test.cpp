@@ -7,7 +7,7 @@
 #include "core/file_save.h"
 #include "core/text_helpers.h"
 #include "screens_fixture.h"
-#include "shell/frame_compose.h"
+#include "shell/frame/frame_compose.h"
 #include "ui/widgets/kel_edit.h"
 #include "ui/widgets/kel_form.h"
 #include "ui/widgets/kel_grid.h"

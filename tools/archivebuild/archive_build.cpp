@@ -10,9 +10,9 @@
 #include "core/file_folder.h"
 #include "core/memory_stream.h"
 #include "core/text_helpers.h"
-#include "render/archive_install.h"
-#include "render/compose_script.h"
-#include "render/png_morf.h"
+#include "render/compose/archive_install.h"
+#include "render/compose/compose_script.h"
+#include "render/compose/png_morf.h"
 
 namespace zv::archivebuild {
 

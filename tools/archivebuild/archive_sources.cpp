@@ -6,7 +6,7 @@
 
 #include "core/file_folder.h"
 #include "core/text_helpers.h"
-#include "render/png_morf.h"
+#include "render/compose/png_morf.h"
 
 namespace zv::archivebuild {
 

@@ -1,6 +1,6 @@
 // The Classic episode map's pictures: for each episode of the Classic episode file its map
 // (a moonlit valley seen from above with a golden path linking the level places in play
-// order, laid out as shell/episode_map_layout.h places them), its backdrop and its icon;
+// order, laid out as shell/board/episode_map_layout.h places them), its backdrop and its icon;
 // and the map's fixed pieces: the hidden-level sign, the plaque under a level tile, the next
 // level's glow, the level number's disc and the frame around the shown episode's icon.
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 #include "core/file_save.h"
 #include "game/episode_files.h"
-#include "shell/episode_map_layout.h"
+#include "shell/board/episode_map_layout.h"
 #include "tools/artgen/art_context.h"
 #include "tools/artgen/paint.h"
 #include "tools/artgen/scenery.h"

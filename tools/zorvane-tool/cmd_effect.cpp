@@ -16,9 +16,9 @@
 #include "render/picture_codec.h"
 #include "render/pixel_format.h"
 #include "render/surf_engine.h"
-#include "shell/effects_manager.h"
-#include "shell/particle_screen_effect.h"
-#include "shell/redraw_grid.h"
+#include "shell/effects/effects_manager.h"
+#include "shell/effects/particle_screen_effect.h"
+#include "shell/frame/redraw_grid.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {

@@ -1,0 +1,166 @@
+// The table of what a headless script can expect. Each probe reads the game form's state as
+// text; screens add theirs here.
+#include "shell/headless/script_probes.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/text_helpers.h"
+#include "game/play/play_session.h"
+#include "shell/kel_game_engine.h"
+#include "ui/widgets/kel_form.h"
+#include "ui/engine/kel_interface_object.h"
+
+namespace zv {
+
+namespace {
+
+using TArgs = std::span<const std::string>;
+
+std::string YesNo(bool v) { return v ? "yes" : "no"; }
+
+std::string TopForm(TKelGameEngine& g, TArgs) {
+  const TKelForm* top = g.Ui.TopModal();
+  return top == nullptr ? "none" : top->Name();
+}
+
+std::string Shown(TKelGameEngine& g, TArgs a) {
+  const auto& list = g.Ui.ModalList();
+  return YesNo(std::any_of(list.begin(), list.end(), [&](const TKelForm* f) { return f != nullptr && f->Name() == a[0]; }));
+}
+
+std::string Visible(TKelGameEngine& g, TArgs a) {
+  const auto* w = g.Ui.GetObjectAs<TKelInterfaceObject>(a[0]);
+  return YesNo(w != nullptr && w->Visible());
+}
+
+std::string Prop(TKelGameEngine& g, TArgs a) {
+  if (g.Ui.GetObjectByName(a[0]) == nullptr) return "(no " + a[0] + ")";
+  return g.Ui.GetObjectValue(a[0], a[1]).AsText();
+}
+
+std::string Surface(TKelGameEngine& g, TArgs a) {
+  const TSurfaceSize s = g.Surfaces.GetSurfaceSize(a[0]);
+  if (g.Surfaces.IndexOfSurface(a[0]) < 0) return "missing";
+  return std::to_string(s.Width) + "x" + std::to_string(s.Height);
+}
+
+std::string LogHas(TKelGameEngine& g, TArgs a) {
+  for (const std::string& line : g.Log.RecentLines())
+    if (line.find(a[0]) != std::string::npos) return "yes";
+  return "no";
+}
+
+// The level in play, or nullptr on the other screens.
+const TPlaySession* PlayOf(const TKelGameEngine& g) { return g.Frame.Play; }
+
+std::string FreeFrags(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  return std::to_string(std::count(s->Level.FragOwner.begin(), s->Level.FragOwner.end(), -1));
+}
+
+std::string PiecesOnBoard(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  return std::to_string(std::count_if(s->Play.Fishkas.begin(), s->Play.Fishkas.end(),
+                                      [](const TFishka& f) { return f.State == kFishkaOnBoard; }));
+}
+
+std::string TrayPieces(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  return s == nullptr ? "(no level)" : std::to_string(s->Play.TStack.size());
+}
+
+// The pictures of the surface store in bytes, without the level previews and the map's tiles:
+// those are the mosaic that grows with the campaign by design; everything else must stay
+// flat from level to level.
+std::string SurfaceBytes(TKelGameEngine& g, TArgs) {
+  int64_t bytes = 0;
+  for (const TSurface& s : g.Surfaces.Surfaces) {
+    if (s.Name.rfind("preview", 0) == 0 || s.Name.rfind("MapTile", 0) == 0) continue;
+    bytes += static_cast<int64_t>(s.Width) * s.Height * 4;
+  }
+  return std::to_string(bytes);
+}
+
+std::string Amulets(TKelGameEngine& g, TArgs) {
+  std::string names;
+  for (const std::string& a : g.Game.Player.ActiveAmulets) names += (names.empty() ? "" : ",") + a;
+  return names.empty() ? "none" : names;
+}
+
+// What the owned amulets give the rules of the level in play: the Economy percents of score
+// and gold, and what the level's start derived from the others (the bin's Earth, the gem
+// chances, the Water4 shadow pieces).
+std::string AmuletPowers(TKelGameEngine& g, TArgs) {
+  const TGame& game = g.Game;
+  int32_t score = 0, gold = 0;
+  for (const char* name : {"Economy1", "Economy2"})
+    if (const TAmulet* a = OwnedAmulet(game, name)) score += a->Power;
+  for (const char* name : {"Economy3", "Economy4"})
+    if (const TAmulet* a = OwnedAmulet(game, name)) gold += a->Power;
+  const TPlayer& p = game.Player;
+  return "score+" + std::to_string(score) + "% gold+" + std::to_string(gold) + "% earth " + std::to_string(p.Earth) +
+         " gems+" + std::to_string(p.BonusChance) + "% big " + std::to_string(p.BigBonusChance) + "% shadows " +
+         std::to_string(p.ElementPower);
+}
+
+const std::array kProbes{
+    TScriptProbe{"state", 0, "the game state (0 title, 1 playing, ...)",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.GameState); }},
+    TScriptProbe{"level-mode", 0, "1 Classic, 2 Stacker, 3 bonus level",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.LevelMode); }},
+    TScriptProbe{"play-source", 0, "where the level came from",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.PlaySource); }},
+    TScriptProbe{"score", 0, "the player's score", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.Score); }},
+    TScriptProbe{"gold", 0, "the player's gold", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.Money); }},
+    TScriptProbe{"player", 0, "the current player's name", [](TKelGameEngine& g, TArgs) { return g.Game.Player.Name; }},
+    TScriptProbe{"player-level", 0, "the player's next Classic campaign level (from 0)",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.Player.CurrentLevel); }},
+    TScriptProbe{"map-marks", 0, "finished levels marked on the player's episode maps",
+                 [](TKelGameEngine& g, TArgs) {
+                   size_t marks = 0;
+                   for (const auto& map : g.Game.Player.MapFrags) marks += map.size();
+                   return std::to_string(marks);
+                 }},
+    TScriptProbe{"rezim", 0, "the option Rezim", [](TKelGameEngine& g, TArgs) { return std::to_string(g.Options.Rezim); }},
+    TScriptProbe{"frames", 0, "frames composed since start",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.FramesTotal); }},
+    TScriptProbe{"presented", 0, "frames that changed the screen since start",
+                 [](TKelGameEngine& g, TArgs) { return std::to_string(g.FramesPresented); }},
+    TScriptProbe{"active", 0, "yes while the game has the focus", [](TKelGameEngine& g, TArgs) { return YesNo(g.Active); }},
+    TScriptProbe{"fullscreen", 0, "yes in full screen",
+                 [](TKelGameEngine& g, TArgs) { return YesNo(g.Display && g.Display->IsFullScreen()); }},
+    TScriptProbe{"top-form", 0, "the name of the top shown form, or none", TopForm},
+    TScriptProbe{"shown", 1, "FORM: yes when the form is shown", Shown},
+    TScriptProbe{"visible", 1, "WIDGET: yes when the widget exists and is visible", Visible},
+    TScriptProbe{"rect", 1, "WIDGET: its screen rectangle LEFT TOP RIGHT BOTTOM, or missing",
+                 [](TKelGameEngine& g, TArgs a) -> std::string {
+                   if (g.Ui.GetObjectByName(a[0]) == nullptr) return "missing";
+                   const TRect r = WidgetScreenRect(g.Ui, a[0]);
+                   return std::to_string(r.Left) + " " + std::to_string(r.Top) + " " + std::to_string(r.Right) + " " +
+                          std::to_string(r.Bottom);
+                 }},
+    TScriptProbe{"prop", 2, "WIDGET PROPERTY: a published property's value", Prop},
+    TScriptProbe{"surface", 1, "NAME: WIDTHxHEIGHT of a loaded picture, or missing", Surface},
+    TScriptProbe{"free-frags", 0, "frags of the level in play that no piece covers", FreeFrags},
+    TScriptProbe{"board-pieces", 0, "pieces lying on the board", PiecesOnBoard},
+    TScriptProbe{"tray-pieces", 0, "pieces on the tray", TrayPieces},
+    TScriptProbe{"log", 1, "TEXT: yes when a line of Zorvane.log holds the text", LogHas},
+    TScriptProbe{"surface-bytes", 0, "bytes of the surface store without level previews and map tiles", SurfaceBytes},
+    TScriptProbe{"amulets", 0, "the player's amulets of the mode, by comma, or none", Amulets},
+    TScriptProbe{"amulet-powers", 0, "what the owned amulets give the rules", AmuletPowers},
+};
+
+}  // namespace
+
+std::span<const TScriptProbe> ScriptProbes() { return kProbes; }
+
+const TScriptProbe* FindScriptProbe(std::string_view name) {
+  for (const TScriptProbe& p : kProbes)
+    if (p.Name == name) return &p;
+  return nullptr;
+}
+
+}  // namespace zv
