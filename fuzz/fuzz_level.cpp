@@ -8,7 +8,7 @@
 #include "core/xml.h"
 #include "game/geometry_builder.h"
 #include "game/level_files.h"
-#include "game/level_pack_files.h"
+#include "game/packs/level_pack_files.h"
 #include "game/xml_files.h"
 #include "game/zone_type_files.h"
 

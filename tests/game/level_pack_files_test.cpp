@@ -1,6 +1,6 @@
 // Level packs: properties of new and renamed packs, saving levels into a pack with shared
 // pictures, reading the pack's list and its levels, and removing levels.
-#include "game/level_pack_files.h"
+#include "game/packs/level_pack_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,9 @@
 namespace zv {
 namespace {
 
-using test::FixturePath;
 using test::ShippedGeometry;
 using test::TTempFolder;
-
-TLevel Fixture(const std::string& name) {
-  TLevel level;
-  TLevelLoadResult result;
-  EXPECT_TRUE(LoadLevel(FixturePath("levels/" + name), nullptr, ShippedGeometry(), {}, level,
-                        result))
-      << result.Error;
-  return level;
-}
+const auto Fixture = test::FixtureLevel;
 
 // The pictures of a pack file: (Id, Name, Size).
 std::vector<std::tuple<int32_t, std::string, int32_t>> PackPictures(const std::filesystem::path& p) {

@@ -9,6 +9,7 @@
 
 #include "core/file_save.h"
 #include "game/geometry_builder.h"
+#include "game/level_files.h"
 
 namespace zv::test {
 
@@ -54,5 +55,14 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// A level of tests/fixtures/levels, read from disk with the shipped geometry.
+inline TLevel FixtureLevel(const std::string& name) {
+  TLevel level;
+  TLevelLoadResult result;
+  EXPECT_TRUE(LoadLevel(FixturePath("levels/" + name), nullptr, ShippedGeometry(), {}, level, result))
+      << result.Error;
+  return level;
+}
 
 }  // namespace zv::test

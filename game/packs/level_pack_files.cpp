@@ -1,9 +1,10 @@
 // Reading and writing level packs.
-#include "game/level_pack_files.h"
+#include "game/packs/level_pack_files.h"
 
 #include <algorithm>
 #include <set>
 
+#include "core/file_save.h"
 #include "core/xml_text.h"
 #include "game/level_files.h"
 #include "game/level_text.h"
@@ -91,7 +92,16 @@ bool OpenPack(const std::filesystem::path& path, bool createWhenMissing, TKelPar
     pack = doc.AddTag(std::string(kLevelsPackElement));
     return true;
   }
-  if (!LoadXmlFile(path, doc, error)) return false;
+  std::string text;
+  if (!ReadWholeFile(path, text, &error)) return false;
+  if (!LevelPackTextComplete(text)) {
+    error = path.filename().string() + ": the pack ends before \"</LevelsPack>\" (cut short?)";
+    return false;
+  }
+  if (!ParseXmlText(text, doc, error)) {
+    error = path.filename().string() + ": " + error;
+    return false;
+  }
   pack = FindElement(doc, kLevelsPackElement);
   if (!pack) {
     error = path.filename().string() + ": element \"LevelsPack\": missing";
@@ -101,6 +111,16 @@ bool OpenPack(const std::filesystem::path& path, bool createWhenMissing, TKelPar
 }
 
 }  // namespace
+
+bool LevelPackTextComplete(std::string_view text) {
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string_view::npos) return false;
+  text = text.substr(0, end + 1);
+  constexpr std::string_view kClosing = "</LevelsPack>";
+  if (text.ends_with(kClosing)) return true;
+  // A pack with nothing in it may be one element: <LevelsPack ... />.
+  return text.ends_with("/>") && text.find('>') == text.size() - 1;
+}
 
 std::string PackTypeText(int32_t type) { return type == kPackStacker ? "Stacker" : "Classic"; }
 
@@ -138,6 +158,20 @@ bool ReadLevelPackDocument(const TKelXMLTag& root, std::string_view fileName, TL
   }
   pack = std::move(read);
   return true;
+}
+
+bool ReadLevelPackText(std::string_view text, std::string_view fileName, TLevelPack& pack,
+                       std::string& error) {
+  TKelParser doc;
+  if (!LevelPackTextComplete(text)) {
+    error = std::string(fileName) + ": the pack ends before \"</LevelsPack>\" (cut short?)";
+    return false;
+  }
+  if (!ParseXmlText(text, doc, error)) {
+    error = std::string(fileName) + ": " + error;
+    return false;
+  }
+  return ReadLevelPackDocument(doc, fileName, pack, error);
 }
 
 bool ReadLevelPack(const std::filesystem::path& path, TLevelPack& pack, std::string& error) {

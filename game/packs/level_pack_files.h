@@ -22,12 +22,22 @@ inline constexpr std::string_view kPackExtension = ".xml";
 // "Classic" or "Stacker".
 std::string PackTypeText(int32_t type);
 
+// Whether a pack file's text runs to its end: "</LevelsPack>" closes it (blanks after it
+// allowed), or it is the one element "<LevelsPack ... />". The reader forgives a document cut
+// short, so this is what tells a pack cut off in a copy or a crash from a whole one: a pack
+// cut short is never written back, as everything after the cut would be lost.
+bool LevelPackTextComplete(std::string_view text);
+
 // ReadLevelPack(path): the pack's "Name", "Type", "Author", "Date" and its levels with the
-// picture name and size each uses. False when the file does not exist or is not a pack.
+// picture name and size each uses. False when the file does not exist, is not a pack or is cut short.
 bool ReadLevelPack(const std::filesystem::path& path, TLevelPack& pack, std::string& error);
 // The same from a parsed document.
 bool ReadLevelPackDocument(const TKelXMLTag& root, std::string_view fileName, TLevelPack& pack,
                            std::string& error);
+
+// The same from a pack file's text; a text cut short is refused.
+bool ReadLevelPackText(std::string_view text, std::string_view fileName, TLevelPack& pack,
+                       std::string& error);
 
 // SaveLevelToPack(packPath, levelName): puts the level into the pack under that name
 // (replacing a level of the name, else appending), creating the pack when the file does not
