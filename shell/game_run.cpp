@@ -77,7 +77,7 @@ void RunMainLoop(TKelGameEngine& game) {
   }
 }
 
-int RunGame(const TCommandLine& cl) {
+int RunGame(const TCommandLine& cl, std::vector<TScreenExtensionFactory> extensions) {
   TGameFolders folders;
   const auto programFolder = ExecutableFolder();
   folders.Data = FindDataFolder(programFolder, ZV_INSTALLED_DATA_DIR);
@@ -125,6 +125,7 @@ int RunGame(const TCommandLine& cl) {
 
   TKelGameEngine game(folders, clock, makeDisplay);
   game.Headless = cl.Headless;
+  game.ScreenExtensions = std::move(extensions);
   game.Seed = cl.Seed ? cl.Seed : script.Seed;
   if (cl.Headless && !game.Seed) game.Seed = 0;  // scripted runs repeat exactly
   // A recorded run needs its seed written down: one from the clock is chosen here.

@@ -3,13 +3,17 @@
 // process exit code.
 #pragma once
 
+#include <vector>
+
 #include "shell/startup/command_line.h"
+#include "shell/screens/screen_extension.h"
 
 namespace zv {
 
 class TKelGameEngine;
 
-int RunGame(const TCommandLine& commandLine);
+// Runs the game; `extensions` are the parts above the shell (the editors) that it offers.
+int RunGame(const TCommandLine& commandLine, std::vector<TScreenExtensionFactory> extensions = {});
 
 // The main loop on a window: every pending event, then one frame, paced to the display's
 // refresh or to 60 frames a second; while the game has no focus it only waits for events.

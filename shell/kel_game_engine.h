@@ -25,6 +25,7 @@
 #include "shell/startup/game_folders.h"
 #include "shell/startup/game_log.h"
 #include "shell/startup/game_options.h"
+#include "shell/screens/screen_extension.h"
 #include "shell/players/player_store.h"
 #include "ui/fonts/kel_font_engine.h"
 #include "ui/engine/kel_interface_engine.h"
@@ -183,6 +184,8 @@ public:
   TFrameState Frame;
   // The screens: their handlers, the level in play and the routing of input (screens.h).
   std::shared_ptr<TScreenFlow> Screens;
+  // Parts above the shell (the editors), made with the screens; set before FormCreate.
+  std::vector<TScreenExtensionFactory> ScreenExtensions;
 
   // Main loop.
   uint32_t FrameTick = 0;

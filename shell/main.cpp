@@ -1,10 +1,11 @@
-// zorvane: reads the command line and starts the game.
+// zorvane: reads the command line and starts the game with its level editor.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "shell/startup/command_line.h"
 #include "shell/game_run.h"
+#include "editor/level_editor.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,5 +23,5 @@ int main(int argc, char** argv) {
     std::cout << "zorvane " << ZV_VERSION << "\n";
     return 0;
   }
-  return zv::RunGame(commandLine);
+  return zv::RunGame(commandLine, {zv::MakeLevelEditor});
 }

@@ -231,37 +231,55 @@ bool BotMove(TPlaySession& s, TPlayerHand& hand, TBotResult& result) {
 
 bool BotMove(TPlayHarness& h, TBotResult& result) { return BotMove(h.Session, h.Hand(), result); }
 
-TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits) {
-  TBotResult result;
-  if (!h.Started() && !h.Start()) {
-    result.Reason = "the level did not start";
-    return result;
+TBotRun::TBotRun(TPlayHarness& h, const TBotLimits& limits) : h_(h), limits_(limits) {
+  if (!h_.Started() && !h_.Start()) {
+    result_.Reason = "the level did not start";
+    done_ = true;
+    return;
   }
-  const int32_t start = h.Now();
-  int32_t nextMove = start;
-  while (!h.Won() && !h.Lost()) {
-    if (h.Now() - start >= limits.MaxGameMs) {
-      result.Reason = "not won within " + std::to_string(limits.MaxGameMs / 1000) + " s of play";
+  start_ = h_.Now();
+  nextMove_ = start_;
+}
+
+bool TBotRun::Step(int32_t gameMs) {
+  const int32_t until = h_.Now() + std::max(gameMs, 1);
+  while (!done_ && h_.Now() < until) {
+    if (h_.Won() || h_.Lost()) {
+      done_ = true;
       break;
     }
-    if (h.Session.Play.TStack.size() > limits.MaxTrayPieces) {
-      result.Reason = "the tray grew past " + std::to_string(limits.MaxTrayPieces) + " pieces";
+    if (h_.Now() - start_ >= limits_.MaxGameMs) {
+      result_.Reason = "not won within " + std::to_string(limits_.MaxGameMs / 1000) + " s of play";
+      done_ = true;
       break;
     }
-    if (h.Now() >= nextMove) {
+    if (h_.Session.Play.TStack.size() > limits_.MaxTrayPieces) {
+      result_.Reason = "the tray grew past " + std::to_string(limits_.MaxTrayPieces) + " pieces";
+      done_ = true;
+      break;
+    }
+    if (h_.Now() >= nextMove_) {
       // Several moves in a row while pieces fit.
-      for (int moves = 0; moves < 8 && !h.Won() && !h.Lost() && BotMove(h, result); ++moves) {
+      for (int moves = 0; moves < 8 && !h_.Won() && !h_.Lost() && BotMove(h_, result_); ++moves) {
       }
-      nextMove = h.Now() + limits.ThinkMs;
+      nextMove_ = h_.Now() + limits_.ThinkMs;
     }
-    h.Tick(h.Now() + std::max(limits.StepMs, 1));
+    h_.Tick(h_.Now() + std::max(limits_.StepMs, 1));
   }
-  result.Won = h.Won();
-  result.Lost = h.Lost();
-  result.GameMs = h.Now() - start;
-  if (result.Won) result.Reason = "won";
-  if (result.Lost) result.Reason = "lost: the tray stayed full or the time ran out";
-  return result;
+  if (h_.Won() || h_.Lost()) done_ = true;
+  result_.Won = h_.Won();
+  result_.Lost = h_.Lost();
+  result_.GameMs = h_.Now() - start_;
+  if (result_.Won) result_.Reason = "won";
+  if (result_.Lost) result_.Reason = "lost: the tray stayed full or the time ran out";
+  return !done_;
+}
+
+TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits) {
+  TBotRun run(h, limits);
+  while (run.Step(limits.MaxGameMs)) {
+  }
+  return run.Result();
 }
 
 }  // namespace zv

@@ -35,6 +35,25 @@ bool BotMove(TPlaySession& s, TPlayerHand& hand, TBotResult& result);
 // The same at the harness's current time, with the harness's hand.
 bool BotMove(TPlayHarness& h, TBotResult& result);
 
+// A bot's game that runs a little at a time, so that a screen can show its progress: each
+// Step plays up to that much game time. Step is false once the level is won, lost or given
+// up (the result says which and why).
+class TBotRun {
+public:
+  TBotRun(TPlayHarness& h, const TBotLimits& limits = {});
+  bool Step(int32_t gameMs);
+  bool Done() const { return done_; }
+  const TBotResult& Result() const { return result_; }
+
+private:
+  TPlayHarness& h_;
+  TBotLimits limits_;
+  TBotResult result_;
+  int32_t start_ = 0;
+  int32_t nextMove_ = 0;
+  bool done_ = false;
+};
+
 // Starts the level (unless started) and plays until it is won, lost or the limit is reached.
 TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits = {});
 

@@ -60,6 +60,22 @@ std::string FreeFrags(TKelGameEngine& g, TArgs) {
   return std::to_string(std::count(s->Level.FragOwner.begin(), s->Level.FragOwner.end(), -1));
 }
 
+// The level shown (in play or in the editor): its frags, and how many of each zone number,
+// as "N: z0 z1 ...", so that a painted level can be compared after a save and a load.
+std::string LevelFrags(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  std::vector<int32_t> perZone;
+  for (int32_t z : s->Level.FragZones) {
+    if (z < 0 || z > 1000) continue;
+    if (perZone.size() <= static_cast<size_t>(z)) perZone.resize(static_cast<size_t>(z) + 1, 0);
+    ++perZone[static_cast<size_t>(z)];
+  }
+  std::string text = std::to_string(s->Level.Frags.size()) + ":";
+  for (int32_t n : perZone) text += " " + std::to_string(n);
+  return text;
+}
+
 std::string PiecesOnBoard(TKelGameEngine& g, TArgs) {
   const TPlaySession* s = PlayOf(g);
   if (s == nullptr) return "(no level)";
@@ -145,6 +161,7 @@ const std::array kProbes{
     TScriptProbe{"prop", 2, "WIDGET PROPERTY: a published property's value", Prop},
     TScriptProbe{"surface", 1, "NAME: WIDTHxHEIGHT of a loaded picture, or missing", Surface},
     TScriptProbe{"free-frags", 0, "frags of the level in play that no piece covers", FreeFrags},
+    TScriptProbe{"level-frags", 0, "frags of the level shown and their count per zone: N: z0 z1 ...", LevelFrags},
     TScriptProbe{"board-pieces", 0, "pieces lying on the board", PiecesOnBoard},
     TScriptProbe{"tray-pieces", 0, "pieces on the tray", TrayPieces},
     TScriptProbe{"log", 1, "TEXT: yes when a line of Zorvane.log holds the text", LogHas},

@@ -11,6 +11,11 @@ namespace zv {
 void RegisterScreenHandlers(TKelGameEngine& game) {
   game.Screens = std::make_shared<TScreenFlow>(game);
   game.Screens->RegisterHandlers();
+  for (const TScreenExtensionFactory& make : game.ScreenExtensions)
+    if (std::shared_ptr<IScreenExtension> extension = make(*game.Screens)) {
+      extension->RegisterHandlers();
+      game.Screens->Extensions.push_back(std::move(extension));
+    }
   game.Screens->LoadCampaigns();
 }
 

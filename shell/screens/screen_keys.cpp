@@ -120,6 +120,8 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
   if (key == kKeyReturn && flow.TopForm() == "WYourName") game.Ui.HostMethods.Call("WYourName_BOk_MouseUp");
   if (debug && key == kKeyF12) WriteSurfaceReport(game);
   if (state == kStatePlaying) PlayKeys(flow, key, debug);
+  if (IScreenExtension* editor = flow.ExtensionOf(state))
+    if (editor->KeyDown(key, shift)) return;
 
   if (key == kKeyReturn) {
     // Enter never reaches the interface; with Alt it switches window and full screen.

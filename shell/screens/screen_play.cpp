@@ -93,8 +93,11 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
       AttachPlay(false);
       ShowTitle();
       break;
-    case TCampaignScreen::CustomLevelList:
     case TCampaignScreen::LevelEditor:
+      for (const auto& extension : Extensions)
+        if (extension->ReturnFromPlay()) return;
+      [[fallthrough]];
+    case TCampaignScreen::CustomLevelList:
       // The custom level list and the editor come with their own screens; until then the
       // way back leads to the title.
       AttachPlay(false);
@@ -260,7 +263,14 @@ void TScreenFlow::RefreshPlayLabels() {
   }
 }
 
+IScreenExtension* TScreenFlow::ExtensionOf(uint8_t state) const {
+  for (const auto& extension : Extensions)
+    if (extension->OwnsState(state)) return extension.get();
+  return nullptr;
+}
+
 void TScreenFlow::TickGameState() {
+  for (const auto& extension : Extensions) Guard("GameTick", [&] { extension->Tick(); });
   switch (Game.Game.GameState) {
     case kStateTitle:
       if (TopForm() == "WTitle") TickTitle();

@@ -39,6 +39,8 @@ void TScreenFlow::RouteInput(const platform::TInputEvent& e) {
           if (inPlay) Guard("BoardClick", [&] { BoardClick(Session, e.Button, static_cast<int32_t>(e.Shift)); });
           break;
         default:
+          if (IScreenExtension* editor = ExtensionOf(Game.Game.GameState))
+            Guard("FormMouseDown", [&] { editor->MouseDown(e.Button, e.Shift, at); });
           break;
       }
       break;
@@ -48,12 +50,16 @@ void TScreenFlow::RouteInput(const platform::TInputEvent& e) {
         if (toInterface) ui.MouseMove(e.Shift, e.X, e.Y);
         Session.Extra.Mouse = at;
         if (Game.Game.GameState == kStatePlaying && inPlay) MoveMouse(Session, at);
+        if (IScreenExtension* editor = ExtensionOf(Game.Game.GameState)) editor->MouseMove(e.Shift, at);
       } catch (const std::exception&) {
         Game.WriteLog("Error FormMouseMove");
       }
       break;
 
     case TInputKind::MouseUp:  // FormMouseUp
+      // The editors end a stroke before the interface sees the button go up.
+      if (IScreenExtension* editor = ExtensionOf(Game.Game.GameState))
+        Guard("FormMouseUp", [&] { editor->MouseUp(e.Button, e.Shift, at); });
       if (toInterface) ui.MouseUp(UiButton(e.Button), e.Shift, e.X, e.Y);
       break;
 
@@ -65,6 +71,8 @@ void TScreenFlow::RouteInput(const platform::TInputEvent& e) {
         // Towards the player (0 or below) the next rotation, away from the player the previous.
         TurnHeld(Session, e.WheelDelta > 0);
       }
+      if (IScreenExtension* editor = ExtensionOf(Game.Game.GameState))
+        Guard("FormMouseWheel", [&] { editor->MouseWheel(e.Shift, e.WheelDelta, at); });
       break;
     }
 

@@ -51,9 +51,12 @@ void RegisterTitleHandlers(TScreenFlow& flow) {
   });
   m.Add("WTitle_BEdit_MouseUp", [&flow] {
     EndTitleEffects(flow, "WTitle_BEdit");
-    // The list of custom levels comes with the level packs; without its form the title
-    // stays as it is.
-    if (flow.Game.Ui.GetObjectByName("WLoadCustom") == nullptr) return;
+    // The list of custom levels comes with the level packs; without its form the editor
+    // opens at once on the player's own pack.
+    if (flow.Game.Ui.GetObjectByName("WLoadCustom") == nullptr) {
+      if (flow.EditLevel) flow.EditLevel({}, {});
+      return;
+    }
     flow.Game.Game.GameState = kStateCustomLevelList;
     flow.Game.Game.PlaySource = kPlayFromEditor;
     flow.Game.Ui.ShowModal("WLoadCustom");

@@ -11,6 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "game/progression/progression.h"
 #include "game/progression/shop.h"
 #include "platform/input_event.h"
+#include "shell/screens/screen_extension.h"
 #include "shell/screens/screen_host.h"
 
 namespace zv {
@@ -124,6 +128,14 @@ public:
   TPlaySession Session;
   TCampaignState CampaignState;
   TShopState Shop;
+
+  // The editors (screen_extension.h), with the game state whose input they take.
+  std::vector<std::shared_ptr<IScreenExtension>> Extensions;
+  IScreenExtension* ExtensionOf(uint8_t state) const;
+  // Opens a level of a pack (by the pack's name) in the level editor: an empty level name
+  // makes a new level, an empty pack name opens the player's own pack. Set by the level
+  // editor; empty in a game without one.
+  std::function<void(const std::string& pack, const std::string& level)> EditLevel;
 
   TInstructionsFrom InstructionsFrom = TInstructionsFrom::Title;
   bool LevelSaved = false;  // "WGame_BSave" saved the level in progress

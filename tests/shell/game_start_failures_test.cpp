@@ -106,7 +106,9 @@ TEST_F(TStartFixture, ABrokenInterfaceDescriptionIsAMessageNotAnEmptyScreen) {
     const char* What;
     std::function<std::string(std::string)> Change;
   } cases[] = {
-      {"cut in half", [](std::string li) { return li.substr(0, li.size() / 2); }},
+      // Cut short before the game screen's form (the file's end holds forms of later
+      // screens, so where half of it ends says nothing).
+      {"cut short", [](std::string li) { return li.substr(0, li.find("<p n=\"Name\">WGame</p>")); }},
       {"a changed byte", [](std::string li) { li[li.find("\"Name\">WTitle<") + 8] = 'X'; return li; }},
       {"not XML", [](std::string) { return std::string("\x01\x02garbage"); }},
   };

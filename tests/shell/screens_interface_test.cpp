@@ -45,6 +45,13 @@ std::vector<std::string> WidgetLiterals(const std::string& code) {
   return names;
 }
 
+// The editors' dialogs reach handlers the editor enters (tests/editor checks them).
+bool IsEditorWidget(const std::string& name) {
+  for (std::string_view form : {"WEditor", "WLoadBackGround", "WLoadBackground_", "WShape"})
+    if (name.starts_with(form)) return true;
+  return false;
+}
+
 bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -177,7 +184,7 @@ TEST_F(TInterfaceOnly, ScriptsReachFormsObjectsAndHandlers) {
   int methods = 0;
   for (const auto& object : game.Ui.Objects()) {
     const auto* w = dynamic_cast<const TKelInterfaceObject*>(object.get());
-    if (w == nullptr) continue;
+    if (w == nullptr || IsEditorWidget(w->Name())) continue;
     for (const char* event : {"OnMouseUp", "OnMouseDown", "OnMouseMove", "OnDblClick", "OnKeyDown"}) {
       for (TCommand& c : ScriptCommands(Prop(w->Name(), event))) {
         auto& a = c.Attributes;

@@ -64,6 +64,48 @@ void FragMasks(ArtContext& ctx) {
   }
 }
 
+// The level editor's region buttons: a whole cell of the region's relief in a gold rim.
+void RegionButton(ArtContext& ctx, const Rgba& colour, const std::string& name) {
+  constexpr int kSize = 34, kInset = 2;
+  Canvas c(kSize, kSize);
+  cairo_t* cr = c.Cr();
+  RoundedRect(cr, 1, 1, kSize - 2, kSize - 2, 5);
+  SetSource(cr, ctx.C("ink"), 0.6);
+  cairo_fill(cr);
+  c.Flush();
+  for (int y = 0; y < kCell - 2 * kInset; ++y)
+    for (int x = 0; x < kCell - 2 * kInset; ++x) {
+      const int sx = x + kInset, sy = y + kInset;
+      double grey = 0;
+      for (int kind = 0; kind < 4; ++kind)
+        if (FragCoverage(sx, sy, kind) > 0) grey = std::max(grey, Relief(sx, sy, kind));
+      Rgba px = RegionShade(colour, grey);
+      px.a = 1;
+      c.Set(x + 2, y + 2, px);
+    }
+  c.MarkDirty();
+  RoundedRect(cr, 1.5, 1.5, kSize - 3, kSize - 3, 5);
+  GoldStroke(cr, 1.5, kSize - 3, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+  ctx.Save(c, name, "editor", false);
+}
+
+// The ring the editor draws around the current region's button and the current brush.
+void RegionSelection(ArtContext& ctx) {
+  constexpr int kSize = 44;
+  Canvas c(kSize, kSize);
+  cairo_t* cr = c.Cr();
+  Glow(cr, kSize / 2.0, kSize / 2.0, kSize / 2.0, ctx.C("lantern"), 0.7);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  RoundedRect(cr, 6, 6, kSize - 12, kSize - 12, 5);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  RoundedRect(cr, 4.5, 4.5, kSize - 9, kSize - 9, 6);
+  SetSource(cr, ctx.C("lantern"));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  ctx.Save(c, "EditorSelect.png", "editor", true);
+}
+
 void RegionPictures(ArtContext& ctx) {
   for (const auto* r : ctx.Regions().OfKind("region")) {
     const Rgba colour = content::DescColour(*r, "colour", "808080");
@@ -82,7 +124,9 @@ void RegionPictures(ArtContext& ctx) {
       c.MarkDirty();
       ctx.Save(c, base + "%" + std::to_string(kind + 1) + ".png", "regions", false);
     }
+    if (r->name != "Done") RegionButton(ctx, colour, "RegionButton" + r->name + ".png");
   }
+  RegionSelection(ctx);
 }
 
 // "SqrFrag{k}.png": a frag of light, the ghost of a held piece and the sparkle picture.

@@ -90,7 +90,13 @@ void LeftPanel(ArtContext& ctx, cairo_t* cr, bool sockets) {
       Glow(cr, 43, cy, 26, tint[i], 0.18);  // a faint promise of the element
     }
   }
-  inset(4, 522, 77, 74);  // score and menu plaque
+  if (sockets) {
+    inset(4, 522, 77, 74);  // score and menu plaque
+  } else {
+    // the level editor's tool column: the regions, and undo with redo
+    inset(4, 220, 77, 262);
+    inset(4, 488, 77, 108);
+  }
 }
 
 void PlayBackground(ArtContext& ctx, const std::string& name, bool tray) {

@@ -87,6 +87,35 @@ void RoundButton(ArtContext& ctx, Canvas& c, State s, const std::string& mark) {
     cairo_move_to(cr, cx - d * k * 0.6, cy - k);
     cairo_line_to(cr, cx + d * k * 0.7, cy);
     cairo_line_to(cr, cx - d * k * 0.6, cy + k);
+  } else if (mark == "square") {
+    cairo_rectangle(cr, cx - k, cy - k, 2 * k, 2 * k);
+  } else if (mark == "triangle") {
+    cairo_move_to(cr, cx - k * 1.1, cy - k * 0.55);
+    cairo_line_to(cr, cx + k * 1.1, cy - k * 0.55);
+    cairo_line_to(cr, cx, cy + k * 0.65);
+    cairo_close_path(cr);
+  } else if (mark == "brush") {
+    // A paint drop above a little pool.
+    cairo_move_to(cr, cx, cy - k * 1.2);
+    cairo_curve_to(cr, cx + k * 0.9, cy - k * 0.1, cx + k * 0.6, cy + k * 0.6, cx, cy + k * 0.6);
+    cairo_curve_to(cr, cx - k * 0.6, cy + k * 0.6, cx - k * 0.9, cy - k * 0.1, cx, cy - k * 1.2);
+    cairo_fill_preserve(cr);
+    cairo_move_to(cr, cx - k * 1.1, cy + k * 1.1);
+    cairo_line_to(cr, cx + k * 1.1, cy + k * 1.1);
+  } else if (mark == "undo" || mark == "redo") {
+    const double d = mark == "undo" ? -1 : 1;
+    cairo_arc(cr, cx, cy + k * 0.2, k * 0.9, M_PI, 2 * M_PI);
+    if (d < 0) {
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, cx - k * 0.9 - k * 0.5, cy - k * 0.2);
+      cairo_line_to(cr, cx - k * 0.9, cy + k * 0.5);
+      cairo_line_to(cr, cx - k * 0.9 + k * 0.5, cy - k * 0.2);
+    } else {
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, cx + k * 0.9 - k * 0.5, cy - k * 0.2);
+      cairo_line_to(cr, cx + k * 0.9, cy + k * 0.5);
+      cairo_line_to(cr, cx + k * 0.9 + k * 0.5, cy - k * 0.2);
+    }
   } else if (mark == "cross") {
     cairo_move_to(cr, cx - k, cy - k);
     cairo_line_to(cr, cx + k, cy + k);

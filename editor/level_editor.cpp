@@ -1,0 +1,234 @@
+// The level editor's life: opening a pack's level or a new one, showing the editor, the
+// routing of its input, its frame work and leaving it.
+#include "editor/level_editor.h"
+
+#include "editor/editor_handlers.h"
+#include "editor/level_painting.h"
+#include "game/board_transform.h"
+#include "game/level_files.h"
+#include "game/packs/level_pack_store.h"
+#include "shell/frame/frame_compose.h"
+#include "shell/kel_game_engine.h"
+#include "ui/engine/kel_input.h"
+#include "ui/widgets/kel_label.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kLevelZeroFile = "levelZero.xml";
+constexpr const char* kTitleMusicFile = "kuvo-nba.mo3";
+
+}  // namespace
+
+TLevelEditor::TLevelEditor(TScreenFlow& flow) : Flow(flow), Game(flow.Game) {}
+
+std::shared_ptr<IScreenExtension> MakeLevelEditor(TScreenFlow& flow) {
+  auto editor = std::make_shared<TLevelEditor>(flow);
+  TLevelEditor* e = editor.get();
+  flow.EditLevel = [e](const std::string& pack, const std::string& level) { e->OpenPack(pack, level); };
+  return editor;
+}
+
+void TLevelEditor::RegisterHandlers() {
+  RegisterToolHandlers(*this);
+  RegisterFileHandlers(*this);
+  RegisterParameterHandlers(*this);
+  RegisterPlayHandlers(*this);
+  InstallLayers();
+}
+
+const char* TLevelEditor::EditorForm() const { return "WEditor"; }
+
+bool TLevelEditor::OwnsState(uint8_t state) const { return state == kStateLevelEditor; }
+
+void TLevelEditor::OpenPack(const std::string& packName, const std::string& levelName) {
+  std::string error;
+  Store = OpenOwnOrNamedPack(packName, error);
+  if (!Store) {
+    Game.WriteLog("Error EditLevel: " + error);
+    Game.Ui.ShowModal("WEditorMessage");
+    SetCaption("WEditorMessage_LText", Caption("WResource_LEditorNotLoaded") + " " + error);
+    return;
+  }
+  Mode = Store->Mode();
+  if (Mode == kModeStacker) {
+    // Only Classic levels are painted in this editor.
+    Game.WriteLog("EditLevel: " + Store->Name() + " is a Stacker pack, which the editor cannot edit");
+    Store.reset();
+    Mode = kModeClassic;
+    Game.Ui.ShowModal("WEditorMessage");
+    SetCaption("WEditorMessage_LText", Caption("WResource_LEditorNoStacker"));
+    return;
+  }
+  Flow.Game.Game.LevelMode = Mode;
+  Flow.Session.Extra.Rezim = Mode;
+  Flow.LoadZonePictures();
+  History.Clear();
+  if (levelName.empty() || !Store->Load(levelName, Flow.Level, error)) {
+    if (!levelName.empty()) Game.WriteLog("Error EditLevel: " + error);
+    NewLevel();
+    return;
+  }
+  Flow.Host.LoadPicture(Flow.Level.PictureName);
+  SetBrush("Tri1");
+  Changed = false;
+  SetCaption("WEditor_ETitle", levelName);
+  ShowEditor();
+}
+
+std::unique_ptr<ILevelStore> TLevelEditor::OpenOwnOrNamedPack(const std::string& packName, std::string& error) {
+  const std::filesystem::path folder = LevelPacksFolder(Game.Folders.User);
+  const std::string name = packName.empty() ? kOwnPackName : packName;
+  if (packName.empty() && !EnsureOwnPack(folder, name, Game.Game.Player.Name, error)) return nullptr;
+  return OpenPackStore(folder, name, Game.Geometry, error);
+}
+
+void TLevelEditor::NewLevel() {
+  TLevel& level = Flow.Level;
+  TLevelLoadOptions options;
+  options.LevelMode = Mode;
+  TLevelLoadResult result;
+  bool loaded = false;
+  if (auto file = Game.Folders.FindFile(kLevelZeroFile)) loaded = LoadLevel(*file, nullptr, Game.Geometry, options, level, result);
+  if (!loaded && Game.Archive) loaded = LoadLevel(kLevelZeroFile, Game.Archive.get(), Game.Geometry, options, level, result);
+  if (!loaded) {
+    // Without the empty level the editor still starts from a clear board.
+    Game.WriteLog("Error NewLevel: " + result.Error);
+    ClearLevelLists(level);
+    level.TrackSpeed = 100;
+    level.AddFishka = 2000;
+  }
+  level.Kind = Mode == kModeStacker ? kLevelStacker : kLevelClassic;
+  level.CurrentY = 0;
+  Flow.Host.LoadPicture(level.PictureName);
+  History.Clear();
+  SetBrush("Sqr1");
+  PaintMode = false;
+  Changed = false;
+  SetCaption("WEditor_ETitle", "");
+  ShowEditor();
+}
+
+void TLevelEditor::ShowEditor() {
+  Open = true;
+  Game.Ui.HideModalList();
+  Game.Game.GameState = kStateLevelEditor;
+  Game.Game.PlaySource = kPlayFromEditor;
+  Flow.AttachPlay(true);
+  Game.Ui.ShowModal(EditorForm());
+  ShownTitle = TitleText();
+  Flow.SetWidget("WEditor_BSave", "Visible", Changed ? "True" : "False");
+  ReadBackgrounds();
+  SetCaption("WEditor_EBackground", BackgroundTitle());
+  RebuildBackground();
+}
+
+void TLevelEditor::LeaveEditor() {
+  Open = false;
+  Check.reset();
+  History.Clear();
+  ClearLevel(Flow.Level, Flow.Play);
+  Flow.AttachPlay(false);
+  Game.Surfaces.DeleteSurface("EditorBack.jpg");
+  Flow.ShowTitle();
+  // The custom list comes back over the title when the game has it.
+  if (Game.Ui.GetObjectByName("WLoadCustom") != nullptr) {
+    Game.Game.GameState = kStateCustomLevelList;
+    Game.Ui.ShowModal("WLoadCustom");
+  }
+  if (Game.Audio && Game.Audio->CurrentMusic != kTitleMusicFile)
+    Game.Audio->FadeToMusic(kTitleMusicFile, 1000, 0, 0, 1000, static_cast<int32_t>(Game.FrameTick));
+}
+
+void TLevelEditor::MouseDown(int32_t button, uint32_t shift, TPoint at) {
+  Mouse = at;
+  // Only the editor itself paints: a dialog over it takes the mouse.
+  if (Flow.TopForm() != EditorForm()) return;
+  if (button == platform::kButtonRight) {
+    TurnBrush((shift & kShiftKey) != 0);
+    return;
+  }
+  if (button != platform::kButtonLeft || at.X < kBoardOrigin.X || at.Y < kBoardOrigin.Y) return;
+  Stroke = true;
+  History.Record(Flow.Level);
+  PaintAt(at);
+}
+
+void TLevelEditor::MouseMove(uint32_t, TPoint at) {
+  Mouse = at;
+  MarkBrush();
+  if (Stroke && !PaintMode) PaintAt(at);
+}
+
+void TLevelEditor::MouseUp(int32_t button, uint32_t, TPoint) {
+  if (button != platform::kButtonLeft || !Stroke) return;
+  Stroke = false;
+  // A stroke that added nothing leaves no step to undo.
+  const TLevelDrawing* before = History.Last();
+  if (before != nullptr && before->Frags == Flow.Level.Frags && before->FragZones == Flow.Level.FragZones)
+    History.DropLast();
+  RebuildBackground();
+}
+
+void TLevelEditor::MouseWheel(uint32_t shift, int32_t delta, TPoint) {
+  TurnBrush(delta > 0 || (shift & kShiftKey) != 0);
+}
+
+bool TLevelEditor::KeyDown(int32_t key, uint32_t shift) {
+  // Keys belong to the focused title field while it has the focus.
+  const bool ctrl = (shift & (kShiftCtrl | kShiftAlt)) == kShiftCtrl;
+  if (!ctrl || Flow.TopForm() != EditorForm()) return false;
+  if (key == 'Z' && (shift & kShiftKey) == 0) {
+    Undo();
+    return true;
+  }
+  if (key == 'Y' || (key == 'Z' && (shift & kShiftKey) != 0)) {
+    Redo();
+    return true;
+  }
+  int32_t delta = 0;
+  switch (key) {
+    case kKeyLeft: delta = -4; break;
+    case kKeyRight: delta = 4; break;
+    case kKeyUp: delta = -kFragsPerRow; break;
+    case kKeyDown: delta = kFragsPerRow; break;
+    default: return false;
+  }
+  Change([&] {
+    if (Flow.Level.Frags.empty()) return false;
+    ShiftPaintedLevel(Flow.Level, delta);
+    return true;
+  });
+  return true;
+}
+
+void TLevelEditor::Tick() {
+  if (Check) TickCheck();
+  // Typing into the title field offers the save.
+  if (Game.Game.GameState == kStateLevelEditor && Open) {
+    MarkDrawnLayers();
+    const std::string title = TitleText();
+    if (title != ShownTitle) {
+      ShownTitle = title;
+      MarkChanged();
+    }
+  }
+}
+
+void TLevelEditor::TellPlayer(const std::string& text) {
+  Game.WriteLog(text);
+  SetCaption("WEditorMessage_LText", text);
+  Game.Ui.ShowModal("WEditorMessage");
+}
+
+void TLevelEditor::SetCaption(const std::string& widget, const std::string& text) {
+  Flow.SetWidget(widget, "Caption", text);
+}
+
+std::string TLevelEditor::Caption(const std::string& widget) const {
+  if (Game.Ui.GetObjectByName(widget) == nullptr) return {};
+  return Game.Ui.GetObjectValue(widget, "Caption").AsText();
+}
+
+}  // namespace zv
