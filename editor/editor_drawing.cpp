@@ -48,6 +48,8 @@ void TLevelEditor::InstallLayers() {
 
 void TLevelEditor::RebuildBackground() {
   if (!Open || Game.Surfaces.FindSurface(kBackgroundSurface) == nullptr) return;
+  // A Stacker column is drawn by its zones: they follow every change of the frags.
+  if (Mode == kModeStacker) AnchorStackerZones(Flow.Level);
   Flow.Host.LoadPicture("EditorBack.jpg");
   TFrameContext ctx = FrameContextOf(Game);
   BuildEditorBackground(ctx, true);
@@ -128,11 +130,11 @@ void TLevelEditor::DrawSelection() {
     Game.Surfaces.DrawWithAlphaChannel(kSelectionPicture, kFrameSurface, x, y, 255);
     RingsDrawn.push_back({x, y, x + ring.Width - 1, y + ring.Height - 1});
   };
-  around("WEditor_BRegion" + std::to_string(Region + 1));
+  around(Widget("BRegion") + std::to_string(Region + 1));
   const TGeometry& g = Game.Geometry;
   const bool square = BrushType >= 0 && static_cast<size_t>(BrushType) < g.FishkaTypes.size() &&
                       g.FishkaTypes[static_cast<size_t>(BrushType)].Name.starts_with("Sqr");
-  around(PaintMode ? "WEditor_BBrushPaint" : square ? "WEditor_BBrushSqr" : "WEditor_BBrushTri");
+  around(Widget(PaintMode ? "BBrushPaint" : square ? "BBrushSqr" : "BBrushTri"));
 }
 
 }  // namespace zv

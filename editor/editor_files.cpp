@@ -2,6 +2,7 @@
 // deleting a level of the pack, and leaving the editor with or without saving.
 #include "editor/editor_handlers.h"
 #include "editor/level_editor.h"
+#include "game/play/game_tick.h"
 #include "shell/kel_game_engine.h"
 #include "ui/widgets/kel_grid.h"
 
@@ -51,7 +52,7 @@ void AskOrLeave(TLevelEditor& e, const char* question) {
 }  // namespace
 
 std::string TLevelEditor::TitleText() const {
-  return Caption("WEditor_ETitle");
+  return Caption(Widget("ETitle"));
 }
 
 bool TLevelEditor::SaveAs(const std::string& name) {
@@ -77,8 +78,8 @@ bool TLevelEditor::SaveAs(const std::string& name) {
     return false;
   }
   Changed = false;
-  Flow.SetWidget("WEditor_BSave", "Visible", "False");
-  SetCaption("WEditor_ETitle", name);
+  Flow.SetWidget(Widget("BSave"), "Visible", "False");
+  SetCaption(Widget("ETitle"), name);
   ShownTitle = name;
   Game.WriteLog("Level saved: " + name + " in " + Store->Name());
   return true;
@@ -89,7 +90,7 @@ bool TLevelEditor::QuickSave() { return SaveAs(TitleText()); }
 void RegisterFileHandlers(TLevelEditor& e) {
   THostMethods& m = e.Game.Ui.HostMethods;
   // The save button of the editor: the bot's check first, then the save under the title.
-  m.Add("WEditor_BSave_MouseUp", [&e] {
+  AddToEditors(m, "BSave_MouseUp", [&e] {
     e.CheckedName = e.TitleText();
     if (e.CheckedName.empty()) {
       e.TellPlayer(e.Caption("WResource_LEditorNoName"));
@@ -97,7 +98,7 @@ void RegisterFileHandlers(TLevelEditor& e) {
     }
     e.StartCheck(TAfterCheck::Save);
   });
-  m.Add("WEditor_BMenu_MouseUp", [&e] { e.Game.Game.GameState = kStateModal; });
+  AddToEditors(m, "BMenu_MouseUp", [&e] { e.Game.Game.GameState = kStateModal; });
   m.Add("WEditorMenu_BContinue_MouseUp", [&e] { BackToEditor(e); });
   m.Add("WEditorMenu_BNewLevel_MouseUp", [&e] {
     if (e.Changed) {
@@ -147,11 +148,12 @@ void RegisterFileHandlers(TLevelEditor& e) {
       return;
     }
     e.Flow.Level = std::move(loaded);
+    if (e.Mode == kModeStacker) e.Flow.Level.CurrentY = kStackerStartY;
     e.Flow.Host.LoadPicture(e.Flow.Level.PictureName);
     e.History.Clear();
     e.Changed = false;
     e.SetBrush("Tri1");
-    e.SetCaption("WEditor_ETitle", name);
+    e.SetCaption(e.Widget("ETitle"), name);
     e.ShowEditor();
   });
   m.Add("WEditorLoadLevel_BDelete_MouseUp", [&e] {
@@ -174,7 +176,7 @@ void RegisterFileHandlers(TLevelEditor& e) {
 
   // Leaving: from the menu ("WEditorReplaceLevel") and by the quit button ("WEditorQuit").
   m.Add("WEditorMenu_BMainMenu_MouseUp", [&e] { AskOrLeave(e, "WEditorReplaceLevel"); });
-  m.Add("WEditor_BQuit_MouseUp", [&e] { AskOrLeave(e, "WEditorQuit"); });
+  AddToEditors(m, "BQuit_MouseUp", [&e] { AskOrLeave(e, "WEditorQuit"); });
   m.Add("WEditorReplaceLevel_BOk_MouseUp", [&e] { SaveAndLeave(e); });
   m.Add("WEditorReplaceLevel_BNo_MouseUp", [&e] { e.LeaveEditor(); });
   // Cancel keeps the level: the question was whether to leave it.

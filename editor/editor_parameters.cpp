@@ -128,14 +128,14 @@ void TLevelEditor::LoadBackground(const std::string& title) {
     const TSurfaceSize size = Game.Surfaces.GetSurfaceSize(picture);
     level.PictureWidth = size.Width;
     level.PictureHeight = size.Height;
-    SetCaption("WEditor_EBackground", title);
+    SetCaption(Widget("EBackground"), title);
     return;
   }
 }
 
 void RegisterParameterHandlers(TLevelEditor& e) {
   THostMethods& m = e.Game.Ui.HostMethods;
-  m.Add("WEditor_BParameters_MouseUp", [&e] { e.FillParameters(); });
+  AddToEditors(m, "BParameters_MouseUp", [&e] { e.FillParameters(); });
   for (size_t p = 0; p < kLevelParameterCount; ++p)
     m.Add(SliderName(p) + "_Change", [&e, p] {
       if (auto* slider = e.Game.Ui.GetObjectAs<TKelSlider>(SliderName(p)))
@@ -148,7 +148,7 @@ void RegisterParameterHandlers(TLevelEditor& e) {
   m.Add("WEditorParameters_BOk_MouseUp", [&e] { e.ApplyParameters(); });
   m.Add("WEditorParameters_BCancel_MouseUp", [&e] { BackToEditor(e); });
 
-  for (const char* opener : {"WEditor_BSelect_MouseUp", "WEditorParameters_BOpenBackgroundList_MouseUp"})
+  for (const char* opener : {"WEditor_BSelect_MouseUp", "WEditorStack_BSelect_MouseUp", "WEditorParameters_BOpenBackgroundList_MouseUp"})
     m.Add(opener, [&e] {
       e.FillBackgrounds();
       e.Game.Game.GameState = kStateModal;

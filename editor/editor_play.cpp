@@ -112,11 +112,11 @@ void TLevelEditor::FinishCheck() {
 
 void RegisterPlayHandlers(TLevelEditor& e) {
   THostMethods& m = e.Game.Ui.HostMethods;
-  m.Add("WEditor_BPlayLevel_MouseUp", [&e] { e.PlayLevel(); });
+  AddToEditors(m, "BPlayLevel_MouseUp", [&e] { e.PlayLevel(); });
   m.Add("WGame_BStop_MouseUp", [&e] {
     if (e.Game.Game.PlaySource == kPlayFromEditor) e.ReturnFromPlay();
   });
-  m.Add("WEditor_BCheck_MouseUp", [&e] { e.StartCheck(TAfterCheck::Nothing); });
+  AddToEditors(m, "BCheck_MouseUp", [&e] { e.StartCheck(TAfterCheck::Nothing); });
   m.Add("WEditorCheck_BSave_MouseUp", [&e] { e.FinishCheck(); });
   // Back to the editor without saving; the stop button gives up the check the same way.
   for (const char* back : {"WEditorCheck_BBack_MouseUp", "WEditorCheck_BStop_MouseUp"})

@@ -37,7 +37,7 @@ void TLevelEditor::TurnBrush(bool backwards) {
 
 void TLevelEditor::MarkChanged() {
   Changed = true;
-  Flow.SetWidget("WEditor_BSave", "Visible", "True");
+  Flow.SetWidget(Widget("BSave"), "Visible", "True");
 }
 
 void TLevelEditor::PaintAt(TPoint at) {
@@ -53,7 +53,9 @@ void TLevelEditor::PaintAt(TPoint at) {
     return;
   }
   const TFitResult fit = BrushFit(Game.Geometry, level, BrushType, ScreenToBoard(BrushCorner(at), placement));
-  if (fit.Fits && AddFragsToLevel(level, fit.Placement, Region) > 0) {
+  const bool stacker = Mode == kModeStacker;
+  if (fit.Fits && AddFragsToLevel(level, fit.Placement, stacker ? StrokeZone : Region) > 0) {
+    if (stacker) AnchorStackerZones(level);
     Flow.Host.PlaySound("PutFishka");
     MarkChanged();
     RebuildBackground();
@@ -92,35 +94,37 @@ void TLevelEditor::Redo() {
 
 void RegisterToolHandlers(TLevelEditor& e) {
   THostMethods& m = e.Game.Ui.HostMethods;
-  m.Add("WEditor_BBrushSqr_MouseUp", [&e] { e.SetBrush("Sqr1"); });
-  m.Add("WEditor_BBrushTri_MouseUp", [&e] { e.SetBrush("Tri1"); });
-  m.Add("WEditor_BBrushPaint_MouseUp", [&e] {
+  AddToEditors(m, "BBrushSqr_MouseUp", [&e] { e.SetBrush("Sqr1"); });
+  AddToEditors(m, "BBrushTri_MouseUp", [&e] { e.SetBrush("Tri1"); });
+  AddToEditors(m, "BBrushPaint_MouseUp", [&e] {
     e.MarkBrush();
     e.PaintMode = true;
     e.Flow.Host.LoadPicture("BrushPaint.png");
     e.MarkBrush();
   });
   for (int32_t r = 1; r <= kEditorRegions; ++r)
-    m.Add("WEditor_BRegion" + std::to_string(r) + "_MouseUp", [&e, r] {
+    AddToEditors(m, "BRegion" + std::to_string(r) + "_MouseUp", [&e, r] {
       e.Region = r - 1;
       e.MarkBrush();
     });
-  m.Add("WEditor_BClear_MouseUp", [&e] {
+  AddToEditors(m, "BClear_MouseUp", [&e] {
     e.Change([&e] {
       if (e.Flow.Level.Frags.empty()) return false;
       ClearPaintedLevel(e.Flow.Level);
       return true;
     });
   });
-  m.Add("WEditor_BFlat_MouseUp", [&e] {
+  AddToEditors(m, "BFlat_MouseUp", [&e] {
     e.Change([&e] {
       const TIntegers before = e.Flow.Level.FragZones;
       FlattenRegions(e.Flow.Level);
       return before != e.Flow.Level.FragZones;
     });
   });
-  m.Add("WEditor_BUndo_MouseUp", [&e] { e.Undo(); });
-  m.Add("WEditor_BRedo_MouseUp", [&e] { e.Redo(); });
+  m.Add("WEditorStack_BScrollUp_MouseUp", [&e] { e.ScrollColumn(kStackerScrollStep * 4); });
+  m.Add("WEditorStack_BScrollDown_MouseUp", [&e] { e.ScrollColumn(-kStackerScrollStep * 4); });
+  AddToEditors(m, "BUndo_MouseUp", [&e] { e.Undo(); });
+  AddToEditors(m, "BRedo_MouseUp", [&e] { e.Redo(); });
 }
 
 }  // namespace zv

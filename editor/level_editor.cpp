@@ -2,10 +2,13 @@
 // routing of its input, its frame work and leaving it.
 #include "editor/level_editor.h"
 
+#include <algorithm>
+
 #include "editor/editor_handlers.h"
 #include "editor/level_painting.h"
 #include "game/board_transform.h"
 #include "game/level_files.h"
+#include "game/play/game_tick.h"
 #include "game/packs/level_pack_store.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
@@ -38,7 +41,18 @@ void TLevelEditor::RegisterHandlers() {
   InstallLayers();
 }
 
-const char* TLevelEditor::EditorForm() const { return "WEditor"; }
+const char* TLevelEditor::EditorForm() const { return Mode == kModeStacker ? "WEditorStack" : "WEditor"; }
+
+std::string TLevelEditor::Widget(const char* part) const { return std::string(EditorForm()) + "_" + part; }
+
+void TLevelEditor::ScrollColumn(int32_t pixels) {
+  TLevel& level = Flow.Level;
+  const int32_t y = std::clamp(level.CurrentY + pixels, kStackerStartY, kStackerTopY);
+  if (y == level.CurrentY) return;
+  MarkBrush();
+  level.CurrentY = y;
+  RebuildBackground();
+}
 
 bool TLevelEditor::OwnsState(uint8_t state) const { return state == kStateLevelEditor; }
 
@@ -52,15 +66,6 @@ void TLevelEditor::OpenPack(const std::string& packName, const std::string& leve
     return;
   }
   Mode = Store->Mode();
-  if (Mode == kModeStacker) {
-    // Only Classic levels are painted in this editor.
-    Game.WriteLog("EditLevel: " + Store->Name() + " is a Stacker pack, which the editor cannot edit");
-    Store.reset();
-    Mode = kModeClassic;
-    Game.Ui.ShowModal("WEditorMessage");
-    SetCaption("WEditorMessage_LText", Caption("WResource_LEditorNoStacker"));
-    return;
-  }
   Flow.Game.Game.LevelMode = Mode;
   Flow.Session.Extra.Rezim = Mode;
   Flow.LoadZonePictures();
@@ -70,10 +75,11 @@ void TLevelEditor::OpenPack(const std::string& packName, const std::string& leve
     NewLevel();
     return;
   }
+  Flow.Level.CurrentY = Mode == kModeStacker ? kStackerStartY : 0;
   Flow.Host.LoadPicture(Flow.Level.PictureName);
   SetBrush("Tri1");
   Changed = false;
-  SetCaption("WEditor_ETitle", levelName);
+  SetCaption(Widget("ETitle"), levelName);
   ShowEditor();
 }
 
@@ -100,13 +106,14 @@ void TLevelEditor::NewLevel() {
     level.AddFishka = 2000;
   }
   level.Kind = Mode == kModeStacker ? kLevelStacker : kLevelClassic;
-  level.CurrentY = 0;
+  // A Stacker column is built from its foot up: the view starts at the bottom.
+  level.CurrentY = Mode == kModeStacker ? kStackerStartY : 0;
   Flow.Host.LoadPicture(level.PictureName);
   History.Clear();
   SetBrush("Sqr1");
   PaintMode = false;
   Changed = false;
-  SetCaption("WEditor_ETitle", "");
+  SetCaption(Widget("ETitle"), "");
   ShowEditor();
 }
 
@@ -118,9 +125,9 @@ void TLevelEditor::ShowEditor() {
   Flow.AttachPlay(true);
   Game.Ui.ShowModal(EditorForm());
   ShownTitle = TitleText();
-  Flow.SetWidget("WEditor_BSave", "Visible", Changed ? "True" : "False");
+  Flow.SetWidget(Widget("BSave"), "Visible", Changed ? "True" : "False");
   ReadBackgrounds();
-  SetCaption("WEditor_EBackground", BackgroundTitle());
+  SetCaption(Widget("EBackground"), BackgroundTitle());
   RebuildBackground();
 }
 
@@ -152,6 +159,11 @@ void TLevelEditor::MouseDown(int32_t button, uint32_t shift, TPoint at) {
   if (button != platform::kButtonLeft || at.X < kBoardOrigin.X || at.Y < kBoardOrigin.Y) return;
   Stroke = true;
   History.Record(Flow.Level);
+  // In a Stacker column every stroke lays one new zone in the chosen colour.
+  if (Mode == kModeStacker) {
+    StrokeZone = NextZoneNumber(Flow.Level);
+    StartStackerZone(Flow.Level, StrokeZone, Region);
+  }
   PaintAt(at);
 }
 
@@ -172,6 +184,10 @@ void TLevelEditor::MouseUp(int32_t button, uint32_t, TPoint) {
 }
 
 void TLevelEditor::MouseWheel(uint32_t shift, int32_t delta, TPoint) {
+  if (Mode == kModeStacker && Flow.TopForm() == EditorForm()) {
+    ScrollColumn(delta > 0 ? kStackerScrollStep : -kStackerScrollStep);
+    return;
+  }
   TurnBrush(delta > 0 || (shift & kShiftKey) != 0);
 }
 
@@ -187,6 +203,8 @@ bool TLevelEditor::KeyDown(int32_t key, uint32_t shift) {
     Redo();
     return true;
   }
+  // Moving the whole drawing is for the Classic board; a Stacker column scrolls instead.
+  if (Mode == kModeStacker) return false;
   int32_t delta = 0;
   switch (key) {
     case kKeyLeft: delta = -4; break;

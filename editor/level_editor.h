@@ -101,8 +101,13 @@ public:
   void DrawBrush();
   void DrawSelection();
 
-  // The editor's form: "WEditor" (Classic levels; Stacker packs are not edited yet).
+  // The editor's form: "WEditor" for Classic levels, "WEditorStack" for Stacker levels.
   const char* EditorForm() const;
+  // A widget of the editor's form by its part ("ETitle" → "WEditor_ETitle").
+  std::string Widget(const char* part) const;
+  // Stacker: moves the view of the column by that many pixels (positive shows higher up),
+  // within the column's limits.
+  void ScrollColumn(int32_t pixels);
   // A message on the editor's message dialog ("WEditorMessage").
   void TellPlayer(const std::string& text);
   void SetCaption(const std::string& widget, const std::string& text);
@@ -113,7 +118,8 @@ public:
   std::unique_ptr<ILevelStore> Store;
   uint8_t Mode = kModeClassic;
   int32_t BrushType = -1;  // fishka type of the brush piece
-  int32_t Region = 0;      // 0..10: the zone number painted
+  int32_t Region = 0;      // 0..10: the zone number painted (Stacker: the new zone's colour)
+  int32_t StrokeZone = 0;  // Stacker: the zone the current stroke lays
   bool PaintMode = false;
   bool Changed = false;
   bool Open = false;  // the editor holds a level

@@ -104,4 +104,44 @@ void ShiftPaintedLevel(TLevel& level, int32_t delta) {
   StorePainted(level, std::move(painted));
 }
 
+int32_t NextZoneNumber(const TLevel& level) {
+  const auto highest = std::max_element(level.FragZones.begin(), level.FragZones.end());
+  return highest == level.FragZones.end() ? 0 : *highest + 1;
+}
+
+void StartStackerZone(TLevel& level, int32_t zone, int32_t region) {
+  if (zone < 0) return;
+  if (level.Zons.size() <= static_cast<size_t>(zone)) level.Zons.resize(static_cast<size_t>(zone) + 1);
+  level.Zons[static_cast<size_t>(zone)] = TZon{};
+  level.Zons[static_cast<size_t>(zone)].FragImage = region + 1;
+}
+
+void AnchorStackerZones(TLevel& level) {
+  std::vector<bool> anchored(level.Zons.size(), false);
+  for (TZon& zon : level.Zons) {
+    zon.Frags.clear();
+    zon.BottomFrags.clear();
+  }
+  // Frags are sorted: the first frag met of a zone is its smallest.
+  for (size_t i = 0; i < level.Frags.size() && i < level.FragZones.size(); ++i) {
+    const auto z = static_cast<size_t>(level.FragZones[i]);
+    if (z >= level.Zons.size() || anchored[z]) continue;
+    anchored[z] = true;
+    TZon& zon = level.Zons[z];
+    zon.FFrag = level.Frags[i];
+    zon.X = FragColumn(zon.FFrag) * kCellSize;
+    zon.Y = FragRow(zon.FFrag) * kCellSize;
+  }
+  // The zone's frags relative to its anchor, as the column is drawn and played.
+  for (size_t i = 0; i < level.Frags.size() && i < level.FragZones.size(); ++i) {
+    const auto z = static_cast<size_t>(level.FragZones[i]);
+    if (z < level.Zons.size()) level.Zons[z].Frags.push_back(level.Frags[i] - level.Zons[z].FFrag + FragKindOf(level.Zons[z].FFrag));
+  }
+  for (TZon& zon : level.Zons) {
+    zon.FragsCount = static_cast<int32_t>(zon.Frags.size());
+    for (int32_t r : zon.Frags)
+      if (std::find(zon.Frags.begin(), zon.Frags.end(), r + kFragsPerRow) == zon.Frags.end()) zon.BottomFrags.push_back(r);
+  }
+}
+
 }  // namespace zv

@@ -18,6 +18,10 @@ inline constexpr int32_t kEditorRegions = 11;
 // The Classic editor's board for moving the drawing with Ctrl and the arrows: frag numbers
 // wrap modulo this many frags.
 inline constexpr int32_t kEditorBoardFrags = 1360;
+// The Stacker editor's view of its column: CurrentY from the column's foot (the play's
+// start) to a little above its top, one cell per wheel step or scroll click.
+inline constexpr int32_t kStackerTopY = 70;
+inline constexpr int32_t kStackerScrollStep = 35;
 
 // Where a brush of this type whose top-left corner lies at `corner` (board pixels) would add
 // frags: fits when every frag of the piece matches a board frag the level does not hold.
@@ -31,6 +35,16 @@ int32_t AddFragsToLevel(TLevel& level, const TIntegers& frags, int32_t region);
 // Paint mode: the frags connected to `frag` (by shared edges) that have its region take
 // `region`. False when the frag is not in the level or nothing changed.
 bool PaintConnectedRegion(TLevel& level, int32_t frag, int32_t region);
+
+// The Stacker editor's next zone: one past the highest zone number of the level (0 when
+// it has none).
+int32_t NextZoneNumber(const TLevel& level);
+
+// A Stacker level keeps one zone record per zone number (its anchor frag, the corner of the
+// anchor's cell and its colour). Opens the record of a new zone with the region (0..10) as
+// its colour, and sets every zone's anchor to its smallest frag as the column now stands.
+void StartStackerZone(TLevel& level, int32_t zone, int32_t region);
+void AnchorStackerZones(TLevel& level);
 
 // Empties the level's frags and regions.
 void ClearPaintedLevel(TLevel& level);

@@ -7,6 +7,7 @@
 #include "editor/level_store.h"
 #include "game/frag_numbers.h"
 #include "game/level_files.h"
+#include "game/packs/level_pack_store.h"
 #include "tests/game/test_geometry.h"
 
 namespace zv {
@@ -76,6 +77,64 @@ TEST(LevelStore, ALevelSavedInAPackLoadsBackAsPainted) {
   ASSERT_TRUE(store->Delete("Lantern", error)) << error;
   EXPECT_EQ(store->LevelNames(), (t_Strings{"Second"}));
   EXPECT_FALSE(store->Load("Lantern", loaded, error));
+}
+
+// A Stacker column laid stroke by stroke: each stroke is a zone of its own, at the foot of
+// the 90-row board, far below the Classic board's rows.
+TEST(LevelStore, AStackerColumnSavedInAPackLoadsBackAsLaid) {
+  test::TTempFolder folder("editor_stack");
+  const TGeometry& g = test::ShippedGeometry();
+  std::string error;
+  ASSERT_TRUE(CreateLevelPack(folder.Path(), "Tower", kPackStacker, "Ann", 739963, error)) << error;
+  auto store = OpenPackStore(folder.Path(), "Tower", g, error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->Mode(), kModeStacker);
+
+  TLevel laid = PaintedLevel();
+  ClearPaintedLevel(laid);
+  laid.Kind = kLevelStacker;
+  EXPECT_EQ(NextZoneNumber(laid), 0);
+  // Two rows of three cells, then a single triangle on top: three zones.
+  const struct { int32_t Row, FirstColumn, Columns; } strokes[] = {{89, 5, 3}, {88, 6, 3}};
+  for (const auto& stroke : strokes) {
+    TIntegers frags;
+    for (int32_t c = 0; c < stroke.Columns; ++c)
+      for (int32_t kind = 0; kind < kFragsPerCell; ++kind) frags.push_back(FragNumber(stroke.Row, stroke.FirstColumn + c, kind));
+    const int32_t zone = NextZoneNumber(laid);
+    StartStackerZone(laid, zone, 4);
+    EXPECT_EQ(AddFragsToLevel(laid, frags, zone), 12);
+    AnchorStackerZones(laid);
+  }
+  StartStackerZone(laid, 2, 9);
+  EXPECT_EQ(AddFragsToLevel(laid, {FragNumber(87, 7, kFragBottom)}, 2), 1);
+  AnchorStackerZones(laid);
+  EXPECT_EQ(NextZoneNumber(laid), 3);
+  EXPECT_EQ(laid.Zons[1].FFrag, FragNumber(88, 6, kFragTop));
+  EXPECT_EQ(laid.Zons[1].Y, 88 * kCellSize);
+
+  ASSERT_TRUE(store->Save("Column", laid, error)) << error;
+  TLevel loaded;
+  ASSERT_TRUE(store->Load("Column", loaded, error)) << error;
+  EXPECT_EQ(loaded.Kind, kLevelStacker);
+  EXPECT_EQ(loaded.Frags, laid.Frags);
+  EXPECT_EQ(loaded.FragZones, laid.FragZones);
+  ASSERT_EQ(loaded.Zons.size(), 3U);
+  for (size_t z = 0; z < 3; ++z) {
+    EXPECT_EQ(loaded.Zons[z].FFrag, laid.Zons[z].FFrag) << z;
+    EXPECT_EQ(loaded.Zons[z].X, laid.Zons[z].X) << z;
+    EXPECT_EQ(loaded.Zons[z].Y, laid.Zons[z].Y) << z;
+    EXPECT_EQ(loaded.Zons[z].FragImage, laid.Zons[z].FragImage) << z;
+  }
+  EXPECT_EQ(loaded.TrackSpeed, laid.TrackSpeed);
+  EXPECT_EQ(loaded.AddFishka, laid.AddFishka);
+  EXPECT_EQ(loaded.FishkaWeights, laid.FishkaWeights);
+  EXPECT_EQ(loaded.PictureName, laid.PictureName);
+
+  // The test play plays the same column.
+  TLevel asSaved;
+  ASSERT_TRUE(LevelAsSaved(laid, g, kModeStacker, false, asSaved, error)) << error;
+  EXPECT_EQ(asSaved.Frags, loaded.Frags);
+  EXPECT_EQ(asSaved.FragZones, loaded.FragZones);
 }
 
 TEST(LevelStore, NamesThePackCannotHoldAreRefused) {

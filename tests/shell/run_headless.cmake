@@ -13,6 +13,11 @@ get_filename_component(script_name ${SCRIPT} NAME_WE)
 if(EXISTS ${script_dir}/${script_name}.options.cfg)
   configure_file(${script_dir}/${script_name}.options.cfg ${WORK}/user/options.cfg COPYONLY)
 endif()
+# A script that starts with level packs of its own has them beside it in the folder
+# NAME.levelspacks; they are the user folder's "levelspacks" when the game starts.
+if(IS_DIRECTORY ${script_dir}/${script_name}.levelspacks)
+  file(COPY ${script_dir}/${script_name}.levelspacks/ DESTINATION ${WORK}/user/levelspacks)
+endif()
 # Every run but a first start (-DFIRST_START=1, which asks the name) finds the player "Player".
 if(NOT FIRST_START)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/../fixtures/shell/players.xml ${WORK}/user/players.dat COPYONLY)

@@ -87,6 +87,11 @@ void RoundButton(ArtContext& ctx, Canvas& c, State s, const std::string& mark) {
     cairo_move_to(cr, cx - d * k * 0.6, cy - k);
     cairo_line_to(cr, cx + d * k * 0.7, cy);
     cairo_line_to(cr, cx - d * k * 0.6, cy + k);
+  } else if (mark == "up" || mark == "down") {
+    const double d = mark == "up" ? -1 : 1;
+    cairo_move_to(cr, cx - k, cy - d * k * 0.6);
+    cairo_line_to(cr, cx, cy + d * k * 0.7);
+    cairo_line_to(cr, cx + k, cy - d * k * 0.6);
   } else if (mark == "square") {
     cairo_rectangle(cr, cx - k, cy - k, 2 * k, 2 * k);
   } else if (mark == "triangle") {
