@@ -213,7 +213,12 @@ TCampaignScreen AfterBonusLevel(TProgression& p, bool won, int32_t now) {
   if (!won) RestorePrevScore(p);
   LeaveLevel(p);
   BackToCampaign(p);
-  if (!StackerCampaignPlayed(p)) return ShowBetweenLevels(p);
+  if (!StackerCampaignPlayed(p)) {
+    const TCampaignScreen screen = ShowBetweenLevels(p);
+    // A bonus level won is a level won: the map opens with the same jingle.
+    if (won) p.Host.PlayJingle(kWinJingle);
+    return screen;
+  }
   TGame& game = p.Session.Game;
   TPlayer& player = game.Player;
   // The bonus level may have been the campaign's last entry.

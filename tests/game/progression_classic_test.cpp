@@ -85,6 +85,8 @@ TEST(ClassicCampaign, PlaysBothEpisodesWithTheBonusLevelBetweenThemToTheEnd) {
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowLeft", "Visible"), "False");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowRight", "Visible"), "True");
   EXPECT_EQ(rig.Host.Music.back(), kTitleMusic);
+  ASSERT_FALSE(rig.Host.Jingles.empty());
+  EXPECT_EQ(rig.Host.Jingles.back(), kWinJingle);
   ShowEpisode(rig.P, +1);
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LEpisod", "Caption"), "Hills");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowRight", "Visible"), "False");

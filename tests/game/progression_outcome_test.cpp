@@ -97,6 +97,7 @@ TEST(LevelOutcome, AFailedClassicBonusLevelReturnsToTheMapWithScoreAndGoldOfBefo
     const TCampaignScreen screen = viaRetry ? RetryAfterLose(rig.P, rig.Now())
                                             : AfterBonusLevel(rig.P, false, rig.Now());
     EXPECT_EQ(screen, TCampaignScreen::BetweenLevels);
+    EXPECT_TRUE(rig.Host.Jingles.empty());  // the win jingle only after a bonus level won
     EXPECT_EQ(rig.Player().Score, score);
     EXPECT_EQ(rig.Player().Money, gold);
     EXPECT_EQ(rig.Player().CurrentLevel, 1);
