@@ -65,5 +65,8 @@ void DrawParticles(ArtContext& ctx); // the particle pictures of the effects
 // The Classic episode map: the fixed map pieces, and each episode's map, backdrop and icon
 // from the Classic episode file (none when the file name is empty).
 void DrawEpisodeMaps(ArtContext& ctx, const std::string& episodesFile);
+// The desktop icon `name`.png in every size of the icon theme, as
+// themeDir/NxN/apps/name.png.
+void DrawDesktopIcons(const ArtContext& ctx, const std::string& name, const std::string& themeDir);
 
 }  // namespace zv::artgen

@@ -1,6 +1,7 @@
 // artgen: draws Zorvane's pictures with cairo from the descriptions in content/art/ (and the
 // piece geometry), writes them as PNG/JPEG archive entries and lists in "surfaces.dat" the
-// pictures that the game draws by fixed names. --sheet FILE also writes a contact sheet.
+// pictures that the game draws by fixed names. --sheet FILE also writes a contact sheet;
+// --icons DIR NAME draws only the desktop icon into the icon theme folder DIR.
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -23,8 +24,13 @@ zv::content::DescFile Read(const std::string& path, const std::vector<std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string art, faces, out, fishkaTypes, episodes, sheet, sheetGroup;
+  std::string art, faces, out, fishkaTypes, episodes, sheet, sheetGroup, icons, iconName;
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--icons") && i + 2 < argc) {
+      icons = argv[i + 1];
+      iconName = argv[++i + 1];
+      continue;
+    }
     if (!std::strcmp(argv[i], "--art")) art = argv[i + 1];
     else if (!std::strcmp(argv[i], "--faces")) faces = argv[i + 1];
     else if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
@@ -33,16 +39,22 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--sheet")) sheet = argv[i + 1];
     else if (!std::strcmp(argv[i], "--sheet-group")) sheetGroup = argv[i + 1];
   }
+  if (!icons.empty()) out = icons;
   if (art.empty() || faces.empty() || out.empty()) {
     std::cerr << "usage: artgen --art CONTENT_ART --faces TTF_FOLDER --out FOLDER\n"
                  "              [--fishka-types SqrTri2_FishkaTypes.dat] [--episodes AllLevelsByEpisodClassic.xml]\n"
-                 "              [--sheet FILE.png [--sheet-group G]]\n";
+                 "              [--sheet FILE.png [--sheet-group G]]\n"
+                 "       artgen --art CONTENT_ART --faces TTF_FOLDER --icons THEME_DIR NAME\n";
     return 2;
   }
   try {
     zv::artgen::ArtContext ctx(Read(art + "/palette.txt", {"palette"}), Read(art + "/regions.txt", {"region"}),
                                Read(art + "/widgets.txt", {"button", "panel"}),
                                Read(art + "/gems.txt", {"gem"}), faces, out);
+    if (!icons.empty()) {
+      zv::artgen::DrawDesktopIcons(ctx, iconName, icons);
+      return 0;
+    }
     zv::artgen::DrawScreens(ctx);
     zv::artgen::DrawBoard(ctx);
     zv::artgen::DrawPlayParts(ctx);
