@@ -34,6 +34,12 @@ void WriteClipboardText(const std::string& utf8) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(utf8.c_str());
 }
 
+bool OpenUrl(const std::string& url, std::string* error) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  if (error) *error = SDL_GetError();
+  return false;
+}
+
 void RequestVsync(bool on) { SDL_SetHint(SDL_HINT_RENDER_VSYNC, on ? "1" : "0"); }
 
 }  // namespace zv::platform

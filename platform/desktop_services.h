@@ -1,6 +1,6 @@
 // What the game asks of the desktop besides the window: an error box, the system mouse cursor
 // (hidden while the game draws its own), the screen saver (kept off while the game has the
-// focus) and waiting for the display's refresh when presenting.
+// focus), opening links, and waiting for the display's refresh when presenting.
 #pragma once
 
 #include <string>
@@ -21,6 +21,10 @@ void AllowScreenSaver(bool allow);
 // or the clipboard holds no text; writing without a window system does nothing.
 bool ReadClipboardText(std::string& utf8);
 void WriteClipboardText(const std::string& utf8);
+
+// Opens a link (a web address, or a file as "file://...") with the desktop's program for it.
+// False with the reason when the desktop cannot.
+bool OpenUrl(const std::string& url, std::string* error = nullptr);
 
 // Asks windows made from now on to present in step with the display's refresh (vertical
 // sync). Where the driver cannot, presenting does not wait and the game paces itself.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/geometry_types.h"
@@ -21,6 +22,9 @@ struct TDisplayOptions {
   int Height = 600;
   int BitCount = 32;  // 32 (B8G8R8) or 16 (B5G6R5)
   bool FullScreen = false;
+  // Where the window's client area stands on the desktop; none, or a place off every screen:
+  // centred.
+  std::optional<TPoint> Position;
   std::string Title = "Zorvane";
 };
 
@@ -50,6 +54,12 @@ public:
 
   virtual bool SetFullScreen(bool on) = 0;
   virtual bool IsFullScreen() const = 0;
+  // The window's client area's place on the desktop; false in full screen and without a
+  // window.
+  virtual bool WindowPosition(TPoint& at) const {
+    (void)at;
+    return false;
+  }
 
   // Takes the next pending event; false when none waits.
   virtual bool PollEvent(TInputEvent& event) = 0;

@@ -47,7 +47,8 @@ public:
     started_ = true;
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
+    const TPoint at = Placement(o);
+    window_ = SDL_CreateWindow(o.Title.c_str(), at.X, at.Y, o.Width, o.Height, flags);
     if (!window_) return Fail(error, "cannot open the window");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -83,6 +84,12 @@ public:
   }
   bool IsFullScreen() const override { return fullScreen_; }
 
+  bool WindowPosition(TPoint& at) const override {
+    if (fullScreen_ || window_ == nullptr) return false;
+    SDL_GetWindowPosition(window_, &at.X, &at.Y);
+    return true;
+  }
+
   bool PollEvent(TInputEvent& event) override {
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -98,6 +105,22 @@ public:
   }
 
 private:
+  // The stored place when enough of the window (a corner of its title bar's size) is on one
+  // of the screens, so that a window saved on a screen that is gone comes back centred.
+  static TPoint Placement(const TDisplayOptions& o) {
+    const TPoint centred{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    if (!o.Position) return centred;
+    constexpr int kVisible = 48;
+    const SDL_Rect window{o.Position->X, o.Position->Y, kVisible, kVisible};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect screen, common;
+      if (SDL_GetDisplayUsableBounds(i, &screen) == 0 && SDL_IntersectRect(&window, &screen, &common) &&
+          common.w == kVisible && common.h == kVisible)
+        return *o.Position;
+    }
+    return centred;
+  }
+
   static bool Fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;

@@ -20,4 +20,23 @@ mkdir -p docs/screenshots
 for shot in title classic-mid classic-won episode-map classic-lost stacker-mid stacker-between-levels; do
   cp "$work/shots/$shot.png" "docs/screenshots/$shot.png"
 done
+
+# The languages and the options: two runs in one user folder each (a restart between them);
+# the extra title buttons need their files in the user folder.
+players=tests/fixtures/shell/players.xml
+for pair in language options; do
+  mkdir -p "$work/$pair" && cp "$players" "$work/$pair/players.dat"
+  for run in first second; do
+    "$zorvane" --headless --script "tests/fixtures/shell/restart/${pair}_${run}_run.txt" --shots "$work/shots" \
+      --data-dir "$work/$pair" >"$work/$pair.out" || { cat "$work/$pair.out" >&2; exit 1; }
+  done
+done
+mkdir -p "$work/logo" && cp "$players" "$work/logo/players.dat"
+for own in AddLogo.xml settings.ini; do cp "tests/fixtures/shell/title_extra_buttons.$own" "$work/logo/$own"; done
+"$zorvane" --headless --script tests/fixtures/shell/title_extra_buttons.txt --shots "$work/shots" \
+  --data-dir "$work/logo" >"$work/logo.out" || { cat "$work/logo.out" >&2; exit 1; }
+mkdir -p docs/screenshots/languages
+for shot in title-enu options-enu title-rus options-rus title-ger options-ger options-changed title-extra-buttons; do
+  cp "$work/shots/$shot.png" "docs/screenshots/languages/$shot.png"
+done
 echo "screenshots: docs/screenshots/ made by $zorvane"

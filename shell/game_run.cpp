@@ -156,7 +156,8 @@ int RunGame(const TCommandLine& cl, std::vector<TScreenExtensionFactory> extensi
     fatal(e.what());
     return 1;
   }
-  if (cl.FullScreen) game.Options.FullScreenMode = *cl.FullScreen ? 1 : 0;
+  // --windowed and --fullscreen choose this run's mode only; the stored choice stays.
+  game.RunFullScreen = cl.FullScreen;
 
   int exitCode = 0;
   bool started = false;

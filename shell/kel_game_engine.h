@@ -6,6 +6,7 @@
 // shared state through its public members; their handlers live in files of their own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -151,6 +152,16 @@ public:
 
   // Switches between window and full screen (Alt+Enter, the options screen).
   void ChangeWindowMode();
+  // --windowed / --fullscreen: the mode of this run, in place of the stored option until the
+  // player switches (which stores the new choice).
+  std::optional<bool> RunFullScreen;
+  // The window's place goes into the options (WindowModeX, WindowModeY) when it is a window.
+  void RememberWindowPosition();
+
+  // The buttons of "AddLogo.xml" (shell/startup/extra_buttons.h): the link of each child by
+  // number, and the pictures loaded for them.
+  std::vector<std::string> ExtraButtonUrls;
+  std::vector<std::string> ExtraButtonPictures;
 
   // ---- Owned state -------------------------------------------------------------------------
   TGameFolders Folders;
@@ -219,11 +230,14 @@ private:
   void PresentFrame(const char* failureMessage);
   void LoadPicture(const std::string& name);
   void LoadPictureList(const std::string& names, int fromPercent);
-  void DrawLoadingScreen(int percent);
+  // Draws the loading screen with the bars at `percent` and shows it (the whole screen the
+  // first time, then the bars' place at a pace a window can follow).
+  void ShowLoadingScreen(int percent);
   void RecordButtonRects();
   void ShowError(const std::string& message);
   bool destroyed_ = false;
-  int loadingShown_ = -1;  // the percent the loading screen shows
+  bool loadingScreenShown_ = false;
+  std::chrono::steady_clock::time_point loadingPresentedAt_;
 };
 
 // The rectangle (left, top, left + width, top + height) of a widget read by name; all -1

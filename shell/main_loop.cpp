@@ -9,6 +9,8 @@
 #include "shell/headless/input_recorder.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screen_flow.h"
+#include "shell/screens/screens.h"
+#include "ui/widgets/kel_check_box.h"
 
 namespace zv {
 
@@ -180,13 +182,29 @@ void TKelGameEngine::HandleEvent(const platform::TInputEvent& event) {
 
 void TKelGameEngine::ChangeWindowMode() {
   if (!Display) return;
+  // Play stops while the display changes and stays stopped behind the game menu; the level,
+  // the screens and every picture stay as they are.
+  const uint8_t state = Game.GameState;
+  const bool overPlay = Initialised && (state == kStatePlaying || state == kStateModal);
+  if (overPlay && Screens) Screens->PauseGame();
   const bool fullScreen = !Display->IsFullScreen();
+  RememberWindowPosition();
   if (!Display->SetFullScreen(fullScreen)) {
     WriteLog("Error in init DirectX mode FullScreen=" + std::to_string(fullScreen ? 1 : 0));
     return;
   }
+  // The player's own switch is the stored choice from now on, whatever the command line said.
   Options.FullScreenMode = fullScreen ? 1 : 0;
+  RunFullScreen.reset();
   SaveOptions();
+  if (overPlay) PauseOrOpenGameMenu(*this);
+  // The options screen shows the mode it is in.
+  if (auto* box = Ui.GetObjectAs<TKelCheckBox>("WOptions_CBFullScreen")) box->Checked = fullScreen;
+  OptionsFullScreenChoice = fullScreen;
+  if (Ui.GetObjectByName("WOptions_CB32bitColor") != nullptr) {
+    Ui.SetObjectProperty("WOptions_CB32bitColor", "Visible", fullScreen ? "True" : "False");
+    if (auto* box = Ui.GetObjectAs<TKelCheckBox>("WOptions_CB32bitColor")) box->Checked = Options.BitsPerPixel == 32;
+  }
   FillRedrawRect(*this, kWholeScreen);
 }
 

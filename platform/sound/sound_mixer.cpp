@@ -161,6 +161,16 @@ bool TSoundMixer::Paused() const {
   return paused_;
 }
 
+int TSoundMixer::GlobalMusicVolume() const {
+  std::lock_guard guard(lock_);
+  return musicVolume_;
+}
+
+int TSoundMixer::GlobalSampleVolume() const {
+  std::lock_guard guard(lock_);
+  return sampleVolume_;
+}
+
 int TSoundMixer::PlaybacksOf(uint32_t sample) const {
   std::lock_guard guard(lock_);
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),

@@ -75,6 +75,9 @@ public:
   bool MusicPlaying(uint32_t music) const;
   int MusicVolume(uint32_t music) const;
   double MusicSeconds(uint32_t music) const;
+  // The global volumes last set (0..100).
+  int GlobalMusicVolume() const;
+  int GlobalSampleVolume() const;
 
 private:
   struct Sample {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "audio/game_audio.h"
 #include "core/text_helpers.h"
 #include "game/play/play_session.h"
 #include "shell/kel_game_engine.h"
@@ -122,6 +123,21 @@ std::string AmuletPowers(TKelGameEngine& g, TArgs) {
          std::to_string(p.ElementPower);
 }
 
+// The sound device's global volumes, as the options set them.
+std::string Volumes(TKelGameEngine& g, TArgs) {
+  if (!g.Audio) return "(no sound)";
+  const platform::TSoundMixer& mixer = g.Audio->Device().Mixer();
+  return "music " + std::to_string(mixer.GlobalMusicVolume()) + " sound " + std::to_string(mixer.GlobalSampleVolume());
+}
+
+// How often the sound of an event has been started and still plays (the silent device of a
+// headless run keeps every playback).
+std::string EventPlaybacks(TKelGameEngine& g, TArgs a) {
+  if (!g.Audio) return "(no sound)";
+  const uint32_t handle = MusicHandle(g.Audio->Events.SoundName(a[0]), g.Audio->Musics);
+  return std::to_string(handle == 0 ? 0 : g.Audio->Device().Mixer().PlaybacksOf(handle));
+}
+
 const std::array kProbes{
     TScriptProbe{"state", 0, "the game state (0 title, 1 playing, ...)",
                  [](TKelGameEngine& g, TArgs) { return std::to_string(g.Game.GameState); }},
@@ -168,6 +184,8 @@ const std::array kProbes{
     TScriptProbe{"surface-bytes", 0, "bytes of the surface store without level previews and map tiles", SurfaceBytes},
     TScriptProbe{"amulets", 0, "the player's amulets of the mode, by comma, or none", Amulets},
     TScriptProbe{"amulet-powers", 0, "what the owned amulets give the rules", AmuletPowers},
+    TScriptProbe{"volumes", 0, "the sound device's global volumes: music M sound S", Volumes},
+    TScriptProbe{"event-playbacks", 1, "EVENT: playbacks of the event's sound started so far", EventPlaybacks},
 };
 
 }  // namespace

@@ -125,7 +125,8 @@ void TKelGameEngine::LoadLanguage() {
     }
     LoadLevelTitles(Language);
   }
-  if (Screens) Screens->WelcomeShown = false;
+  // The welcome line speaks the new language at once, also under the options screen.
+  if (Screens) Screens->ShowWelcome();
   const std::string button = LanguageButton(Language);
   if (auto* radio = Ui.GetObjectAs<TKelRadioButton>(button)) radio->SetChecked(true);
 }

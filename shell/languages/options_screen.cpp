@@ -102,11 +102,20 @@ void RegisterOptionsHandlers(TKelGameEngine& game) {
   THostMethods& m = game.Ui.HostMethods;
   m.Add("WTitle_BOptions_MouseUp", [&game] { OpenOptions(game); });
   m.Add("WGameMenu_BOptions_MouseUp", [&game] { OpenOptions(game); });
+  // The sliders act at once: the music is heard at its new volume (and starts again when it
+  // was silenced), the sound slider plays a sample sound at its new volume. Opening the
+  // screen sets the sliders to the volumes, which changes nothing and plays nothing.
   m.Add("WOptions_SMusicVolume_Change", [&game] {
-    game.Options.MusicVolume = SliderPosition(game, "WOptions_SMusicVolume", game.Options.MusicVolume);
+    const int32_t volume = SliderPosition(game, "WOptions_SMusicVolume", game.Options.MusicVolume);
+    if (volume == game.Options.MusicVolume) return;
+    game.Options.MusicVolume = volume;
+    if (game.Audio) game.Audio->ChangeMusicVolume(volume);
   });
   m.Add("WOptions_SSoundVolume_Change", [&game] {
-    game.Options.SoundVolume = SliderPosition(game, "WOptions_SSoundVolume", game.Options.SoundVolume);
+    const int32_t volume = SliderPosition(game, "WOptions_SSoundVolume", game.Options.SoundVolume);
+    if (volume == game.Options.SoundVolume) return;
+    game.Options.SoundVolume = volume;
+    if (game.Audio) game.Audio->ChangeSoundVolume(volume);
   });
   m.Add("WOptions_CBFullScreen_MouseUp", [&game] {
     game.OptionsFullScreenChoice = BoxChecked(game, "WOptions_CBFullScreen");

@@ -12,6 +12,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screen_flow.h"
 #include "shell/screens/screens.h"
+#include "shell/startup/extra_buttons.h"
 #include "ui/widgets/kel_check_box.h"
 #include "ui/widgets/kel_form.h"
 
@@ -50,6 +51,7 @@ void TScreenFlow::RegisterHandlers() {
   RegisterBetweenLevelsHandlers(*this);
   RegisterShopHandlers(*this);
   RegisterOptionsHandlers(Game);
+  Game.Ui.HostMethods.Add("AddLogoMouseUp", [this] { AddLogoMouseUp(Game); });
 }
 
 void TScreenFlow::LoadCampaigns() {

@@ -67,17 +67,18 @@ void RegisterTitleHandlers(TScreenFlow& flow) {
   });
 }
 
-void TScreenFlow::TickTitle() {
-  // The welcome line: the language's greeting and the player's name.
+void TScreenFlow::ShowWelcome() {
   const std::string& name = Game.Game.Player.Name;
-  if (!WelcomeShown || WelcomeShownFor != name) {
-    WelcomeShown = true;
-    WelcomeShownFor = name;
-    std::string greeting = Game.Ui.GetObjectValue("WResource_LWelcome", "Caption").AsText();
-    // A name from the players file is shown only with the characters a name may have.
-    const std::string shown = SafePlayerName(name);
-    SetWidget("WTitle_LWelcome", "Caption", shown.empty() ? greeting : greeting + " " + shown);
-  }
+  WelcomeShown = true;
+  WelcomeShownFor = name;
+  const std::string greeting = Game.Ui.GetObjectValue("WResource_LWelcome", "Caption").AsText();
+  // A name from the players file is shown only with the characters a name may have.
+  const std::string shown = SafePlayerName(name);
+  SetWidget("WTitle_LWelcome", "Caption", shown.empty() ? greeting : greeting + " " + shown);
+}
+
+void TScreenFlow::TickTitle() {
+  if (!WelcomeShown || WelcomeShownFor != Game.Game.Player.Name) ShowWelcome();
 
   // The lantern: its flash now and the title's glow a moment later, each time the glow has
   // run out. An effect file that cannot be started is not tried again on every frame.

@@ -119,6 +119,8 @@ public:
 
   // ---- Per-screen work -----------------------------------------------------------------
   void TickTitle();
+  // The title's welcome line: the language's greeting and the player's name.
+  void ShowWelcome();
   void RefreshPlayLabels();
 
   TKelGameEngine& Game;

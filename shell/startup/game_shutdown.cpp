@@ -9,7 +9,15 @@ namespace zv {
 void TKelGameEngine::FormClose() {
   if (Closing) return;
   Closing = true;
+  RememberWindowPosition();
   if (Created) SaveOptions();
+}
+
+void TKelGameEngine::RememberWindowPosition() {
+  TPoint at;
+  if (!Display || !Display->WindowPosition(at)) return;
+  Options.WindowModeX = at.X;
+  Options.WindowModeY = at.Y;
 }
 
 void TKelGameEngine::FormDestroy() {

@@ -20,6 +20,7 @@
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
 #include "shell/screens/screen_flow.h"
+#include "shell/startup/extra_buttons.h"
 #include "shell/startup/system_info.h"
 #include "ui/engine/kel_interface_object.h"
 #include "ui/engine/ui_classes.h"
@@ -212,7 +213,8 @@ bool TKelGameEngine::InitGame() {
   platform::TDisplayOptions display;
   display.Width = kScreenWidth;
   display.Height = kScreenHeight;
-  display.FullScreen = Options.FullScreenMode == 1;
+  display.FullScreen = RunFullScreen.value_or(Options.FullScreenMode == 1);
+  display.Position = TPoint{Options.WindowModeX, Options.WindowModeY};
   display.Title = ProductName;
   std::string reason;
   for (int bits : {Options.BitsPerPixel, 16}) {
@@ -258,6 +260,7 @@ bool TKelGameEngine::InitGame() {
   *Archive = TFileFolder::OpenFolder(Archive->FileName);
   Ui.InterfaceFolder = Archive.get();
   Ui.HideModalList();
+  LoadAdditionalButtons(*this);
 
   Audio->LoadSoundsEvents(Folders.FindFile(std::string("Sounds/") + kSoundEventsFile), Archive.get());
   Audio->StartMusic(kTitleMusic);

@@ -2,6 +2,7 @@
 // pieces with their shadows and small pictures, the list "surfaces.dat" (0..50 %) and the
 // pictures the fonts and the interface name (50..100 %).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/text_helpers.h"
@@ -15,8 +16,8 @@ constexpr const char* kLoadingForm = "WGameLoading";
 constexpr const char* kLoadingBar = "WGameLoading_PBGameLoading";
 constexpr const char* kLevelLoadingBar = "WGameLoading_PBLoadLevel";
 constexpr const char* kCursor = "cursor.png";
-// Where the loading bar stands on the loading screen when the interface has no bar widget.
-constexpr TPoint kLoadingBarPlace{300, 511};
+// The shortest time between two presents of the loading screen in a window.
+constexpr int kLoadingPresentMs = 30;
 
 // The lines of a text (CR LF, CR or LF), blanks around each trimmed, empty ones left out.
 std::vector<std::string> TextLines(std::string_view text) {
@@ -88,8 +89,10 @@ void TKelGameEngine::LoadSurfaces(const std::string& listFile) {
     if (Ui.GetObjectByName(object) != nullptr) LoadPicture(Ui.GetObjectValue(object, "Picture").AsText());
   if (Ui.GetObjectByName(kLoadingBar) != nullptr)
     LoadPicture(Ui.GetObjectValue(kLoadingBar, "BarPicture").AsText());
-  for (const char* name : {"ProgressBar.png", "ProgressBarStep.png", "KelUnicode.png", kCursor}) LoadPicture(name);
+  for (const char* name : {"KelUnicode.png", kCursor}) LoadPicture(name);
   Ui.RealignForms();
+  loadingScreenShown_ = false;
+  ShowLoadingScreen(0);
 
   TMemoryStream list;
   if (Archive->ReadEntry(listFile, list))
@@ -110,39 +113,38 @@ void TKelGameEngine::LoadingProgress(int percent) {
   percent = std::clamp(percent, 0, 100);
   if (Ui.GetObjectByName(kLevelLoadingBar) != nullptr)
     Ui.SetObjectProperty(kLevelLoadingBar, "Position", std::to_string(percent));
-  const bool barWidget = Ui.GetObjectByName(kLoadingBar) != nullptr;
-  if (barWidget) {
-    if (ParseInt(Ui.GetObjectValue(kLoadingBar, "Position").AsText()) == percent) return;
-    Ui.SetObjectProperty(kLoadingBar, "Position", std::to_string(percent));
-  } else {
-    if (percent == loadingShown_) return;
-  }
-  loadingShown_ = percent;
-  DrawLoadingScreen(percent);
+  if (Ui.GetObjectByName(kLoadingBar) == nullptr) return;
+  if (ParseInt(Ui.GetObjectValue(kLoadingBar, "Position").AsText()) == percent) return;
+  Ui.SetObjectProperty(kLoadingBar, "Position", std::to_string(percent));
+  ShowLoadingScreen(percent);
 }
 
-void TKelGameEngine::DrawLoadingScreen(int percent) {
+void TKelGameEngine::ShowLoadingScreen(int percent) {
   if (!Display || Surfaces.FindSurface(kMemorySurface) == nullptr) return;
-  Surfaces.FillSurface(kMemorySurface, 0);
+  // The whole screen once; after that only the bars' place, and in a window not more often
+  // than every kLoadingPresentMs: presenting is what a window pays for (the upload and the
+  // wait for the display), and a bar that moves a few times is all a player can see. The
+  // last step is always shown. A headless run shows every step, the same in every run.
+  const auto now = std::chrono::steady_clock::now();
+  const bool whole = !loadingScreenShown_;
+  if (!whole && !Headless && percent < 100 && now - loadingPresentedAt_ < std::chrono::milliseconds(kLoadingPresentMs))
+    return;
+  loadingPresentedAt_ = now;
+  TSurface& memory = *Surfaces.FindSurface(kMemorySurface);
+  if (whole) Surfaces.FillSurface(kMemorySurface, 0);
   // The loading form is the one shown form while pictures load (InitGame shows it).
-  if (Ui.GetObjectByName(kLoadingForm) != nullptr)
-    Ui.Draw();
-  else
-    Surfaces.DrawSurface("loadingscreen.jpg", kMemorySurface, 0, 0);
-  if (Ui.GetObjectByName(kLoadingBar) == nullptr) {
-    // An interface without a bar widget: the bar is its picture with steps drawn across it.
-    const TSurfaceSize bar = Surfaces.GetSurfaceSize("ProgressBar.png");
-    const TSurfaceSize step = Surfaces.GetSurfaceSize("ProgressBarStep.png");
-    Surfaces.DrawWithAlphaChannel("ProgressBar.png", kMemorySurface, kLoadingBarPlace.X, kLoadingBarPlace.Y, 255);
-    if (step.Width > 0 && bar.Width > 8) {
-      const int room = bar.Width - 8;
-      const int steps = room / step.Width * percent / 100;
-      for (int k = 0; k < steps; ++k)
-        Surfaces.DrawWithAlphaChannel("ProgressBarStep.png", kMemorySurface, kLoadingBarPlace.X + 4 + k * step.Width,
-                                      kLoadingBarPlace.Y + (bar.Height - step.Height) / 2, 255);
-    }
+  Ui.Draw();
+  if (whole) {
+    Display->PresentAll(Surfaces, memory);
+    loadingScreenShown_ = true;
+    return;
   }
-  Display->PresentAll(Surfaces, *Surfaces.FindSurface(kMemorySurface));
+  TRects bars;
+  for (const char* bar : {kLoadingBar, kLevelLoadingBar}) {
+    const TRect r = WidgetScreenRect(Ui, bar);
+    if (r.Right > r.Left && r.Bottom > r.Top) bars.push_back(r);
+  }
+  Display->Present(Surfaces, memory, bars);
 }
 
 }  // namespace zv

@@ -6,13 +6,16 @@
 #   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1 [-DNEXT=...]] -P run_headless.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-# A script that needs options of its own (the debug keys of DebugMode 806) has them beside it
-# as NAME.options.cfg; they are the user folder's "options.cfg" when the game starts.
+# A script that needs files of its own in the user folder (options with the debug keys of
+# DebugMode 806, extra title buttons, stored settings) has them beside it as NAME.options.cfg,
+# NAME.AddLogo.xml and NAME.settings.ini.
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 get_filename_component(script_name ${SCRIPT} NAME_WE)
-if(EXISTS ${script_dir}/${script_name}.options.cfg)
-  configure_file(${script_dir}/${script_name}.options.cfg ${WORK}/user/options.cfg COPYONLY)
-endif()
+foreach(own options.cfg AddLogo.xml settings.ini)
+  if(EXISTS ${script_dir}/${script_name}.${own})
+    configure_file(${script_dir}/${script_name}.${own} ${WORK}/user/${own} COPYONLY)
+  endif()
+endforeach()
 # A script that starts with level packs of its own has them beside it in the folder
 # NAME.levelspacks; they are the user folder's "levelspacks" when the game starts.
 if(IS_DIRECTORY ${script_dir}/${script_name}.levelspacks)

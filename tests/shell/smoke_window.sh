@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Smoke test of the real window under Xvfb: zorvane starts, shows its title screen (a picture
-# that is not blank), takes a click on Play, and when asked to close (SIGTERM, which the
-# window system turns into the window's close event) ends with 0 having saved options.cfg.
+# Smoke test of the real window under Xvfb: zorvane starts where options.cfg placed its window,
+# shows its title screen (a picture that is not blank), takes a click on Play, and when asked
+# to close (SIGTERM, which the window system turns into the window's close event) ends with 0
+# having saved options.cfg with the window's new place.
 #   smoke_window.sh ZORVANE WORKDIR        exit 77: xvfb-run or xdotool missing (skipped)
 set -u
 zorvane=$1
@@ -16,6 +17,9 @@ fi
 
 fail() { echo "FAILED: $*"; [ -f "$work/user/Zorvane.log" ] && tail -20 "$work/user/Zorvane.log"; kill -9 "$pid" 2>/dev/null; exit 1; }
 
+# The stored place of the window (the screen is 1024 x 768, without a window manager).
+mkdir -p "$work/user"
+printf '[Options]\r\nWindowModeX=123\r\nWindowModeY=77\r\nFullScreenMode=1\r\n' >"$work/user/options.cfg"
 "$zorvane" --windowed --data-dir "$work/user" >"$work/out.txt" 2>&1 &
 pid=$!
 
@@ -30,6 +34,8 @@ grep -q "Title screen shown." "$work/user/Zorvane.log" || fail "no title screen 
 wid=$(xdotool search --name '^Zorvane$' | head -1)
 [ -n "$wid" ] || fail "no window named Zorvane"
 sleep 0.5
+place() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
+[ "$(place)" = "123 77" ] || fail "the window is at $(place), not at the stored 123 77"
 
 # The screen is a picture, not one flat colour.
 if command -v import >/dev/null && command -v identify >/dev/null; then
@@ -53,7 +59,10 @@ if shoot after-play && command -v compare >/dev/null; then
   awk -v c="$changed" 'BEGIN { exit !(c + 0 > 96000) }' || fail "the screen did not change after Play ($changed pixels)"
 fi
 
-# Close, and the process ends by itself with 0.
+# Moved, then closed: the process ends by itself with 0 and keeps the new place; the stored
+# full screen stays the choice (--windowed was for this run).
+xdotool windowmove "$wid" 150 90
+sleep 0.5
 kill -TERM "$pid"
 for _ in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "zorvane did not end within 20 s of being closed"
@@ -61,4 +70,7 @@ wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || fail "zorvane ended with $code: $(cat "$work/out.txt")"
 [ -f "$work/user/options.cfg" ] || fail "options.cfg was not saved"
+grep -q 'WindowModeX=150' "$work/user/options.cfg" && grep -q 'WindowModeY=90' "$work/user/options.cfg" ||
+  fail "the window's new place was not saved: $(tr -d '\r' <"$work/user/options.cfg" | grep WindowMode)"
+grep -q 'FullScreenMode=1' "$work/user/options.cfg" || fail "--windowed changed the stored full screen choice"
 echo "window smoke test passed"

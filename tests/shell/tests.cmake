@@ -43,13 +43,23 @@ add_test(NAME shell_soak_short
                  -DWORK=${zv_shell_work}/soak_short -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_soak_short PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 900 LABELS "game;headless;soak")
 
-# The language chosen on the options screen is applied at once and is there at the next start.
-add_test(NAME shell_language_restart
-         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane>
-                 -DSCRIPT=${ZV_TEST_FIXTURES}/shell/restart/language_first_run.txt
-                 -DNEXT=${ZV_TEST_FIXTURES}/shell/restart/language_second_run.txt
-                 -DWORK=${zv_shell_work}/language_restart -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
-set_tests_properties(shell_language_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
+# The choices of the options screen act at once and are there at the next start: the
+# language, and the volumes, the display mode and the hints.
+foreach(restart language options)
+  add_test(NAME shell_${restart}_restart
+           COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane>
+                   -DSCRIPT=${ZV_TEST_FIXTURES}/shell/restart/${restart}_first_run.txt
+                   -DNEXT=${ZV_TEST_FIXTURES}/shell/restart/${restart}_second_run.txt
+                   -DWORK=${zv_shell_work}/${restart}_restart -DAGAIN=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+  set_tests_properties(shell_${restart}_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300
+                       LABELS "game;headless")
+endforeach()
+
+# --windowed and --fullscreen choose the run's mode and leave the stored choice alone.
+add_test(NAME shell_mode_for_one_run
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DWORK=${zv_shell_work}/mode_for_one_run
+                 -P ${CMAKE_CURRENT_LIST_DIR}/mode_for_one_run.cmake)
+set_tests_properties(shell_mode_for_one_run PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
 
 # Exit code 77: xvfb-run or xdotool is missing, the test is skipped. The leak check is off
 # here: a real window loads the X and GL drivers and the session bus, whose own allocations
