@@ -20,6 +20,8 @@ namespace zv {
 namespace {
 
 constexpr const char* kCaptionFont = "KelUnicode";
+constexpr int32_t kCaptionColor = 15780056;
+constexpr int32_t kCaptionOverColor = 7919615;
 
 bool EndsWithPng(const std::string& name) {
   return name.size() >= 3 && SameTextAscii(std::string_view(name).substr(name.size() - 3), "png");
@@ -83,8 +85,10 @@ void AddButton(TKelGameEngine& game, const TExtraButton& b) {
       Set(game, name, "Height", std::to_string(font->Height));
     }
   }
-  if (b.HasCaptionColor) Set(game, name, "Color", std::to_string(b.CaptionColor));
-  if (b.HasMouseOverColor) Set(game, name, "MouseOverColor", std::to_string(b.MouseOverColor));
+  // Without colours of its own a caption is the cream of the dialogs' text, lit gold under
+  // the mouse (a widget made here gets none of the interface file's defaults).
+  Set(game, name, "Color", std::to_string(b.HasCaptionColor ? b.CaptionColor : kCaptionColor));
+  Set(game, name, "MouseOverColor", std::to_string(b.HasMouseOverColor ? b.MouseOverColor : kCaptionOverColor));
   if (b.HasUrl) Set(game, name, "OnMouseUp", "ExecMethod Method=\"AddLogoMouseUp\";");
   Set(game, name, "Visible", "True");
   if (auto* form = game.Ui.GetObjectAs<TKelForm>(b.Parent)) form->CollectChildren();

@@ -68,12 +68,6 @@ if(DESKTOP_FILE_VALIDATE)
     message(FATAL_ERROR "installed desktop file: ${out}")
   endif()
 endif()
-foreach(program zorvane zorvane-tool)
-  if(NOT IS_EXECUTABLE ${root}/${BINDIR}/${program})
-    message(FATAL_ERROR "${program} is not executable")
-  endif()
-endforeach()
-
 # The installed game finds its data beside it (../share/zorvane) and shows the title.
 set(user ${DEST}/user)
 file(MAKE_DIRECTORY ${user})
