@@ -12,6 +12,7 @@
 #include "game/packs/level_pack_store.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
+#include "shell/packs/packs_screens.h"
 #include "ui/engine/kel_input.h"
 #include "ui/widgets/kel_label.h"
 
@@ -139,11 +140,8 @@ void TLevelEditor::LeaveEditor() {
   Flow.AttachPlay(false);
   Game.Surfaces.DeleteSurface("EditorBack.jpg");
   Flow.ShowTitle();
-  // The custom list comes back over the title when the game has it.
-  if (Game.Ui.GetObjectByName("WLoadCustom") != nullptr) {
-    Game.Game.GameState = kStateCustomLevelList;
-    Game.Ui.ShowModal("WLoadCustom");
-  }
+  // The custom list comes back over the title, built again from the packs folder.
+  ShowCustomLevelList(Flow);
   if (Game.Audio && Game.Audio->CurrentMusic != kTitleMusicFile)
     Game.Audio->FadeToMusic(kTitleMusicFile, 1000, 0, 0, 1000, static_cast<int32_t>(Game.FrameTick));
 }

@@ -79,6 +79,17 @@ int32_t SharePicture(TKelXMLTag& pictures, const std::string& name,
   return largest + 1;
 }
 
+// Parses a pack file's text; a text cut short (LevelPackTextComplete) is refused.
+bool ParsePackText(std::string_view text, const std::string& fileName, TKelParser& doc, std::string& error) {
+  if (!ParseXmlText(text, doc, error)) {
+    error = fileName + ": " + error;
+    return false;
+  }
+  if (LevelPackTextComplete(text, doc)) return true;
+  error = fileName + ": the file ends before its last element is closed (cut short?)";
+  return false;
+}
+
 // Opens a pack for changing: the existing file, or (when allowed) a new empty pack. A file
 // that exists but cannot be read as a pack is never replaced.
 bool OpenPack(const std::filesystem::path& path, bool createWhenMissing, TKelParser& doc,
@@ -93,15 +104,8 @@ bool OpenPack(const std::filesystem::path& path, bool createWhenMissing, TKelPar
     return true;
   }
   std::string text;
-  if (!ReadWholeFile(path, text, &error)) return false;
-  if (!LevelPackTextComplete(text)) {
-    error = path.filename().string() + ": the pack ends before \"</LevelsPack>\" (cut short?)";
+  if (!ReadWholeFile(path, text, &error) || !ParsePackText(text, path.filename().string(), doc, error))
     return false;
-  }
-  if (!ParseXmlText(text, doc, error)) {
-    error = path.filename().string() + ": " + error;
-    return false;
-  }
   pack = FindElement(doc, kLevelsPackElement);
   if (!pack) {
     error = path.filename().string() + ": element \"LevelsPack\": missing";
@@ -112,14 +116,15 @@ bool OpenPack(const std::filesystem::path& path, bool createWhenMissing, TKelPar
 
 }  // namespace
 
-bool LevelPackTextComplete(std::string_view text) {
+bool LevelPackTextComplete(std::string_view text, const TKelXMLTag& document) {
   const size_t end = text.find_last_not_of(" \t\r\n");
-  if (end == std::string_view::npos) return false;
+  if (end == std::string_view::npos || document.Tags.empty()) return false;
   text = text.substr(0, end + 1);
-  constexpr std::string_view kClosing = "</LevelsPack>";
-  if (text.ends_with(kClosing)) return true;
-  // A pack with nothing in it may be one element: <LevelsPack ... />.
-  return text.ends_with("/>") && text.find('>') == text.size() - 1;
+  // The last element of the document must be closed at the very end: by its closing tag, or,
+  // when it holds nothing, by "/>".
+  const TKelXMLTag& last = *document.Tags.back();
+  if (text.ends_with("</" + last.Name + ">")) return true;
+  return last.Tags.empty() && text.ends_with("/>");
 }
 
 std::string PackTypeText(int32_t type) { return type == kPackStacker ? "Stacker" : "Classic"; }
@@ -163,15 +168,8 @@ bool ReadLevelPackDocument(const TKelXMLTag& root, std::string_view fileName, TL
 bool ReadLevelPackText(std::string_view text, std::string_view fileName, TLevelPack& pack,
                        std::string& error) {
   TKelParser doc;
-  if (!LevelPackTextComplete(text)) {
-    error = std::string(fileName) + ": the pack ends before \"</LevelsPack>\" (cut short?)";
-    return false;
-  }
-  if (!ParseXmlText(text, doc, error)) {
-    error = std::string(fileName) + ": " + error;
-    return false;
-  }
-  return ReadLevelPackDocument(doc, fileName, pack, error);
+  return ParsePackText(text, std::string(fileName), doc, error) &&
+         ReadLevelPackDocument(doc, fileName, pack, error);
 }
 
 bool ReadLevelPack(const std::filesystem::path& path, TLevelPack& pack, std::string& error) {

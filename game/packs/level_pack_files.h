@@ -22,11 +22,12 @@ inline constexpr std::string_view kPackExtension = ".xml";
 // "Classic" or "Stacker".
 std::string PackTypeText(int32_t type);
 
-// Whether a pack file's text runs to its end: "</LevelsPack>" closes it (blanks after it
-// allowed), or it is the one element "<LevelsPack ... />". The reader forgives a document cut
-// short, so this is what tells a pack cut off in a copy or a crash from a whole one: a pack
-// cut short is never written back, as everything after the cut would be lost.
-bool LevelPackTextComplete(std::string_view text);
+// Whether a pack file's text runs to its end: the document's last element is closed by the
+// text's last tag ("</LevelsPack>", blanks after it allowed, or "/>" for an element with
+// nothing in it). The reader forgives a document cut short, so this is what tells a pack cut
+// off in a copy or a crash from a whole one: a pack cut short is never written back, as
+// everything after the cut would be lost. `document` is the text as read.
+bool LevelPackTextComplete(std::string_view text, const TKelXMLTag& document);
 
 // ReadLevelPack(path): the pack's "Name", "Type", "Author", "Date" and its levels with the
 // picture name and size each uses. False when the file does not exist, is not a pack or is cut short.

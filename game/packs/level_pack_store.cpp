@@ -136,6 +136,12 @@ bool LevelPackPath(const std::filesystem::path& folder, std::string_view packNam
   return true;
 }
 
+bool LevelPackNameTaken(const std::filesystem::path& folder, std::string_view packName, std::string_view exceptPack) {
+  std::filesystem::path except;
+  if (!exceptPack.empty()) except = FindEntryIgnoringCase(folder, PackFileName(exceptPack));
+  return !FindEntryIgnoringCase(folder, PackFileName(packName), except).empty();
+}
+
 bool ReadLevelPackNamed(const std::filesystem::path& folder, std::string_view packName, TLevelPack& pack,
                         std::string& error) {
   std::filesystem::path path;

@@ -71,6 +71,11 @@ bool FirstLineNamesLevelsPack(std::string_view text);
 bool LevelPackPath(const std::filesystem::path& folder, std::string_view packName,
                    std::filesystem::path& path, std::string& error);
 
+// Whether a file of the folder already has the pack's file name, ignoring case; the pack
+// `exceptPack` (renamed to another case of its own name) does not count.
+bool LevelPackNameTaken(const std::filesystem::path& folder, std::string_view packName,
+                        std::string_view exceptPack = {});
+
 bool ReadLevelPackNamed(const std::filesystem::path& folder, std::string_view packName,
                         TLevelPack& pack, std::string& error);
 

@@ -47,6 +47,9 @@ bool ShrinkSurface(TSurfEngine& surfaces, std::string_view source, const std::st
 // Whether a picture name is a filled preview ("previewfish...") rather than an empty one.
 bool IsFilledPreviewName(std::string_view picture);
 
+// The zone pictures the previews are drawn with, loaded from the archive once.
+void LoadFragPictures(TKelGameEngine& game);
+
 // The screen host's PreparePreview: an empty-level preview that is already a surface or an
 // archive entry is used as it is; otherwise, and always for a filled preview (the player's
 // pieces change), it is built from the level file. A level that cannot be read or drawn

@@ -33,7 +33,8 @@ bool IsStackerLevel(const TGame& game, const std::string& levelFile) {
   return false;
 }
 
-// The zone pictures the previews are drawn with, loaded once.
+}  // namespace
+
 void LoadFragPictures(TKelGameEngine& game) {
   if (game.Archive == nullptr) return;
   for (int32_t kind = 0; kind < 4; ++kind)
@@ -43,8 +44,6 @@ void LoadFragPictures(TKelGameEngine& game) {
         game.Surfaces.LoadPNGFromFolder(*game.Archive, name, "", name + ".png");
     }
 }
-
-}  // namespace
 
 void PrepareLevelPreview(TKelGameEngine& game, const std::string& picture, const std::string& levelFile) {
   if (picture.empty()) return;

@@ -34,14 +34,11 @@ void RegisterDialogHandlers(TScreenFlow& flow) {
   });
   m.Add("WExitToMainMenu_BOk_MouseUp", [&flow] {
     flow.Guard("WExitToMainMenu_BOk_MouseUp", [&] {
-      const bool customLevel = flow.Game.Game.PlaySource == kPlayCustomLevel;
+      const uint8_t source = flow.Game.Game.PlaySource;
       LeaveLevelForTitle(flow);
       flow.ShowTitle();
-      // A single custom level goes back to its list, which comes with the level packs.
-      if (customLevel && flow.Game.Ui.GetObjectByName("WLoadCustom") != nullptr) {
-        flow.Game.Game.GameState = kStateCustomLevelList;
-        flow.Game.Ui.ShowModal("WLoadCustom");
-      }
+      // A custom level (a single file or a pack's) goes back to its list.
+      if (source == kPlayCustomLevel || source == kPlayCustomPack) ShowCustomLevelList(flow);
     });
   });
 

@@ -119,6 +119,12 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
   }
   if (key == kKeyReturn && flow.TopForm() == "WYourName") game.Ui.HostMethods.Call("WYourName_BOk_MouseUp");
   if (debug && key == kKeyF12) WriteSurfaceReport(game);
+  // The custom list: F1 shows the level packs, F2 the single level files.
+  if (debug && (key == kKeyF1 || key == kKeyF1 + 1) && flow.TopForm() == "WLoadCustom") {
+    flow.CustomList.SingleFiles = key != kKeyF1;
+    RefreshCustomLevelList(flow);
+    return;
+  }
   if (state == kStatePlaying) PlayKeys(flow, key, debug);
   if (IScreenExtension* editor = flow.ExtensionOf(state))
     if (editor->KeyDown(key, shift)) return;

@@ -50,6 +50,9 @@ void TScreenFlow::RegisterHandlers() {
   RegisterInstructionsHandlers(*this);
   RegisterBetweenLevelsHandlers(*this);
   RegisterShopHandlers(*this);
+  RegisterCustomListHandlers(*this);
+  RegisterPackDialogHandlers(*this);
+  RegisterMusicChoiceHandlers(*this);
   RegisterOptionsHandlers(Game);
   Game.Ui.HostMethods.Add("AddLogoMouseUp", [this] { AddLogoMouseUp(Game); });
 }
@@ -100,10 +103,9 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
         if (extension->ReturnFromPlay()) return;
       [[fallthrough]];
     case TCampaignScreen::CustomLevelList:
-      // The custom level list and the editor come with their own screens; until then the
-      // way back leads to the title.
       AttachPlay(false);
       ShowTitle();
+      ShowCustomLevelList(*this);
       break;
     case TCampaignScreen::LevelCompleteOverlay:
     case TCampaignScreen::BonusLevelComplete:

@@ -57,9 +57,10 @@ void RegisterTitleHandlers(TScreenFlow& flow) {
       if (flow.EditLevel) flow.EditLevel({}, {});
       return;
     }
-    flow.Game.Game.GameState = kStateCustomLevelList;
     flow.Game.Game.PlaySource = kPlayFromEditor;
-    flow.Game.Ui.ShowModal("WLoadCustom");
+    // The debug mode lists single level files, otherwise the level packs.
+    flow.CustomList.SingleFiles = flow.Game.Options.Debug();
+    ShowCustomLevelList(flow);
   });
   m.Add("WTitle_BQuit_MouseUp", [&flow] {
     EndTitleEffects(flow, "WTitle_BQuit");

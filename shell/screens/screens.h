@@ -24,6 +24,7 @@
 #include "game/progression/shop.h"
 #include "platform/input_event.h"
 #include "shell/screens/screen_extension.h"
+#include "shell/packs/packs_screens.h"
 #include "shell/screens/screen_host.h"
 
 namespace zv {
@@ -130,6 +131,7 @@ public:
   TPlaySession Session;
   TCampaignState CampaignState;
   TShopState Shop;
+  TCustomListState CustomList;  // the custom-level list and the pack dialogs (shell/packs/)
 
   // The editors (screen_extension.h), with the game state whose input they take.
   std::vector<std::shared_ptr<IScreenExtension>> Extensions;

@@ -38,7 +38,8 @@ constexpr const char* kLoadingBar = "WGameLoading_PBGameLoading";
 constexpr const char* kRequiredForms[] = {kLoadingForm,  "WTitle",          "WInstructions", "WGame",
                                           "WGameMenu",   "WAbortLevel",     "WExitToMainMenu",
                                           "WQuitGame",   "WGameOver",       "WContinue",
-                                          "WBetweenLevel", "WBetweenLevelStacker"};
+                                          "WBetweenLevel", "WBetweenLevelStacker", "WLoadCustom",
+                                          "WLevelPackProperties", "WOptions", "WMessage"};
 
 // The desktop's clipboard for the interface's edits.
 class TDesktopClipboard : public IKelClipboard {

@@ -8,6 +8,7 @@
 #include "core/file_save.h"
 #include "game/level_text.h"
 #include "game/packs/level_pack_files.h"
+#include "game/xml_files.h"
 #include "tests/core/save_faults.h"
 #include "tests/game/test_geometry.h"
 
@@ -74,11 +75,19 @@ TEST(LevelPackStore, ListShowsPacksAndDamagedPacksAndLeavesOtherFilesOut) {
   EXPECT_FALSE(FirstLineNamesLevelsPack("<?xml version=\"1.0\"?>\n<LevelsPack>"));
   EXPECT_FALSE(FirstLineNamesLevelsPack("<Zones>\r<LevelsPack>"));
   // A pack cut short reads with the forgiving reader, so its end is what tells.
-  EXPECT_TRUE(LevelPackTextComplete("<LevelsPack Name=\"a\">\r\n<Levels/>\r\n</LevelsPack>\r\n"));
-  EXPECT_TRUE(LevelPackTextComplete("<LevelsPack Name=\"a\" />"));
-  EXPECT_FALSE(LevelPackTextComplete("<LevelsPack Name=\"a\">\r\n<Levels/>"));
-  EXPECT_FALSE(LevelPackTextComplete("<LevelsPack><Levels><Level/>"));
-  EXPECT_FALSE(LevelPackTextComplete(" \r\n"));
+  for (const auto& [text, whole] : std::vector<std::pair<std::string, bool>>{
+           {"<LevelsPack Name=\"a\">\r\n<Levels/>\r\n</LevelsPack>\r\n", true},
+           {"<LevelsPack Name=\"a\" />", true},
+           {"<Wrapped><LevelsPack/></Wrapped>", true},
+           {"<LevelsPack Name=\"a\">\r\n<Levels/>", false},
+           {"<LevelsPack><Levels><Level/>", false},
+           {"<LevelsPack><Levels></Levels>", false},
+       }) {
+    TKelParser doc;
+    std::string error;
+    ASSERT_TRUE(ParseXmlText(text, doc, error)) << text;
+    EXPECT_EQ(LevelPackTextComplete(text, doc), whole) << text;
+  }
 }
 
 TEST(LevelPackStore, NamesThatEscapeOrAreTakenAreRefused) {

@@ -21,6 +21,22 @@ endforeach()
 if(IS_DIRECTORY ${script_dir}/${script_name}.levelspacks)
   file(COPY ${script_dir}/${script_name}.levelspacks/ DESTINATION ${WORK}/user/levelspacks)
 endif()
+# -DUSER_FILES=DIR: the files of DIR are copied into the user folder first (packs for the
+# level-pack runs). -DPACK_TOOL=zorvane-tool -DPACK_OUT=NAME.xml -DPACK_LEVELS=a.xml|b.xml:
+# the tool makes the pack levelspacks/NAME.xml of the user folder from those level files.
+if(USER_FILES)
+  file(COPY ${USER_FILES}/ DESTINATION ${WORK}/user)
+endif()
+if(PACK_TOOL)
+  file(MAKE_DIRECTORY ${WORK}/user/levelspacks)
+  string(REPLACE "|" ";" PACK_LEVELS "${PACK_LEVELS}")
+  execute_process(
+    COMMAND ${PACK_TOOL} pack-level ${WORK}/user/levelspacks/${PACK_OUT} ${PACK_LEVELS} --author "Zorvane tests"
+    RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "zorvane-tool pack-level ended with ${packed}")
+  endif()
+endif()
 # Every run but a first start (-DFIRST_START=1, which asks the name) finds the player "Player".
 if(NOT FIRST_START)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/../fixtures/shell/players.xml ${WORK}/user/players.dat COPYONLY)
@@ -42,6 +58,14 @@ foreach(run RANGE 1 ${runs})
     message(FATAL_ERROR "run ${run}: zorvane --headless --script ${script} ended with ${result}")
   endif()
 endforeach()
+# -DKEPT=NAME: the file NAME of USER_FILES must be in the user folder unchanged after the run.
+if(KEPT)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${USER_FILES}/${KEPT} ${WORK}/user/${KEPT}
+                  RESULT_VARIABLE changed)
+  if(NOT changed EQUAL 0)
+    message(FATAL_ERROR "${KEPT} was changed or removed by the run")
+  endif()
+endif()
 foreach(f options.cfg Zorvane.log temp/game.zxc)
   if(NOT EXISTS ${WORK}/user/${f})
     message(FATAL_ERROR "the run left no ${f} in its user folder")

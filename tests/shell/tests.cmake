@@ -43,6 +43,20 @@ add_test(NAME shell_soak_short
                  -DWORK=${zv_shell_work}/soak_short -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_soak_short PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 900 LABELS "game;headless;soak")
 
+# Level packs: a pack made by zorvane-tool pack-level from a shipped level is played from the
+# custom list to a win; beside it a pack cut short, listed as damaged and kept. The second
+# script makes, renames and empties packs through the dialogs.
+foreach(run pack_play pack_manage)
+  add_test(NAME shell_${run}
+           COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/shell/packs/${run}.txt
+                   -DWORK=${zv_shell_work}/${run} -DUSER_FILES=${ZV_TEST_FIXTURES}/shell/packs/user
+                   "-DKEPT=levelspacks/Half a pack.xml"
+                   -DPACK_TOOL=$<TARGET_FILE:zorvane-tool> "-DPACK_OUT=Lantern pack.xml"
+                   "-DPACK_LEVELS=${CMAKE_BINARY_DIR}/content/Level01.xml|${CMAKE_BINARY_DIR}/content/Level02.xml"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+  set_tests_properties(shell_${run} PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
+endforeach()
+
 # The choices of the options screen act at once and are there at the next start: the
 # language, and the volumes, the display mode and the hints.
 foreach(restart language options)

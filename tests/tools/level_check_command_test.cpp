@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/file_save.h"
+#include "tests/tools/tool_run.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {
@@ -17,19 +18,8 @@ const std::string kPieces = std::string(ZV_SOURCE_DIR) + "/content/geometry/piec
 
 std::string Fixture(const std::string& name) { return std::string(ZV_TEST_FIXTURES) + "/" + name; }
 
-struct TRun {
-  int Code = -1;
-  std::string Out, Err;
-};
-
-TRun RunLevelTool(const Args& words) {
-  std::ostringstream out, err;
-  TRun r;
-  r.Code = RunTool(words, out, err);
-  r.Out = out.str();
-  r.Err = err.str();
-  return r;
-}
+using test::TRun;
+const auto RunLevelTool = test::RunCaptured;
 
 TEST(LevelCheck, AWinnableLevelExitsZeroAndDescribesTheLevel) {
   const TRun r = RunLevelTool({"level", "check", Fixture("rules/classic_garden.xml"), "--pieces", kPieces});

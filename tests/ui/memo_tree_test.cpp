@@ -213,6 +213,23 @@ TEST(Tree, SelectingByCaptionsAndByClicks) {
   box.tree->SelectItem("Pack (\")", "x");  // captions with selector characters find nothing
 }
 
+TEST(Tree, AnItemWithAPictureTakesClicksOverItsWholeCaption) {
+  TTreeBox box;
+  box.ui.Set("WForm_TPacks", "Text", R"(<Items><i t="Plain"/><i t="Pic" p="Plus"/></Items>)");
+  const TTreeItem& pic = box.tree->ViewItems[1];
+  ASSERT_EQ(pic.ItemPictureWidth, 10);
+  // The caption is drawn after the expander, the picture and the two indents (3 each).
+  const int32_t drawnEnd = box.tree->ScreenX + 10 + 3 + 10 + 3 + pic.CaptionWidth;
+  box.ui.Ui.MouseDown(TMouseButton::mbLeft, kShiftLeftButton, drawnEnd - 2, box.tree->ScreenY + pic.LineTop + 2);
+  ASSERT_NE(box.tree->GetSelectedItem(), nullptr);
+  EXPECT_EQ(box.tree->GetSelectedItem()->FindAttribute("t")->Value, "Pic");
+  // Without a picture the area is the caption's width from the expander, as before.
+  const TTreeItem& plain = box.tree->ViewItems[0];
+  box.ui.Ui.MouseDown(TMouseButton::mbLeft, kShiftLeftButton, box.tree->ScreenX + 10 + plain.CaptionWidth + 2,
+                      box.tree->ScreenY + plain.LineTop + 2);
+  EXPECT_EQ(box.tree->GetSelectedItem()->FindAttribute("t")->Value, "Pic");
+}
+
 TEST(Tree, LevelsMoveWithinTheirPackOnly) {
   TTreeBox box;
   box.tree->SelectItem("Pack A", "Level 2");

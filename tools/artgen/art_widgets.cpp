@@ -340,9 +340,60 @@ void ProgressBar(ArtContext& ctx) {
   }
 }
 
+// The pictures before the captions of the custom-level tree: a pack is a small gold-bound
+// book, a damaged pack the same book greyed with a red mark, a level a gem.
+void TreeIcons(ArtContext& ctx) {
+  for (int damaged = 0; damaged < 2; ++damaged) {
+    Canvas c(16, 16);
+    cairo_t* cr = c.Cr();
+    RoundedRect(cr, 2, 1.5, 12, 13, 2);
+    const Rgba cover = damaged ? Rgba{0.35, 0.32, 0.42, 1} : ctx.C("velvet");
+    SetSource(cr, cover);
+    cairo_fill_preserve(cr);
+    SetSource(cr, damaged ? Rgba{0.6, 0.58, 0.62, 1} : ctx.C("gold"));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 4.5, 1.5, 1.5, 13);  // the spine
+    cairo_fill(cr);
+    if (damaged) {
+      SetSource(cr, ctx.C("danger"));
+      cairo_set_line_width(cr, 2);
+      cairo_move_to(cr, 7, 5);
+      cairo_line_to(cr, 13, 11);
+      cairo_move_to(cr, 13, 5);
+      cairo_line_to(cr, 7, 11);
+      cairo_stroke(cr);
+    } else {
+      SetSource(cr, ctx.C("gold_light"));
+      cairo_rectangle(cr, 8, 6, 4, 1.5);
+      cairo_fill(cr);
+    }
+    ctx.Save(c, damaged ? "TreePackDamaged.png" : "TreePack.png", "widgets", true);
+  }
+  {
+    Canvas c(16, 16);
+    cairo_t* cr = c.Cr();
+    Glow(cr, 8, 8, 7, ctx.C("lantern"), 0.35);
+    cairo_move_to(cr, 8, 2.5);
+    cairo_line_to(cr, 13, 8);
+    cairo_line_to(cr, 8, 13.5);
+    cairo_line_to(cr, 3, 8);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = GoldGradient(2.5, 13.5, ctx.C("lantern"), ctx.C("lantern_hot"), ctx.C("gold_dark"));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetSource(cr, ctx.C("ink"));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    ctx.Save(c, "TreeLevel.png", "widgets", true);
+  }
+}
+
 }  // namespace
 
 void DrawWidgets(ArtContext& ctx) {
+  TreeIcons(ctx);
   Buttons(ctx);
   Panels(ctx);
   Boxes(ctx);

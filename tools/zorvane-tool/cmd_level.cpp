@@ -101,6 +101,13 @@ void PrintLevel(const std::string& file, const TLevel& level, const TGeometry& g
 
 }  // namespace
 
+bool ToolGeometry(const std::string& pieces, const std::string& geometryDir, TGeometry& g,
+                  std::string& error) {
+  return !pieces.empty()        ? GeometryFromPieces(pieces, g, error)
+         : !geometryDir.empty() ? GeometryFromFolder(geometryDir, g, error)
+                                : DefaultGeometry(g, error);
+}
+
 int RunLevelCheck(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] != "check") {
     err << "Usage: zorvane-tool level check FILE [--pieces FILE | --geometry DIR] [--seed N]\n";
@@ -131,10 +138,7 @@ int RunLevelCheck(const Args& args, std::ostream& out, std::ostream& err) {
 
   auto geometry = std::make_unique<TGeometry>();
   std::string error;
-  const bool haveGeometry = !pieces.empty()        ? GeometryFromPieces(pieces, *geometry, error)
-                            : !geometryDir.empty() ? GeometryFromFolder(geometryDir, *geometry, error)
-                                                   : DefaultGeometry(*geometry, error);
-  if (!haveGeometry) {
+  if (!ToolGeometry(pieces, geometryDir, *geometry, error)) {
     err << "zorvane-tool level check: " << error << "\n";
     return kUnreadable;
   }

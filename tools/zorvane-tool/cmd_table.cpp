@@ -42,6 +42,21 @@ const std::vector<Command>& Commands() {
        "  --geometry DIR  read the geometry set SqrTri2 from DIR (default: the build's content/)\n"
        "  --seed N        the random seed of the play (default 1)\n",
        RunLevelCheck},
+      {"pack-level", "pack-level OUT.xml LEVEL...", "make a level pack from level files",
+       "Reads each LEVEL file as the game reads a level and writes it into the level pack OUT.xml\n"
+       "with the game's pack writer; the pack's name is OUT without \".xml\". Copy the pack into\n"
+       "the folder levelspacks of the user folder (~/.local/share/zorvane) to play it from the\n"
+       "title's level list. A level's name in the pack is its Title, else its file name; a name\n"
+       "given twice gets \" (2)\", \" (3)\"... Nothing is written when a level cannot be read or\n"
+       "does not suit the pack (bonus levels, Classic levels in a Stacker pack and the reverse).\n"
+       "  --type T        Classic or Stacker (default: the type of the first level)\n"
+       "  --author NAME   the pack's author\n"
+       "  --add           put the levels into the existing pack OUT.xml (a level of the same\n"
+       "                  name is replaced); without it an existing OUT.xml is refused\n"
+       "  --pictures DIR  a level's background found in DIR is kept in the pack, so the pack\n"
+       "                  carries it; others come from the game's archive by name\n"
+       "  --pieces FILE, --geometry DIR  the geometry, as for level check\n",
+       RunPackLevel},
       {"sound", "sound FILE [-o OUT.wav]", "render a sound or a music module to a WAV file",
        "Decodes FILE as the game does (OGG Vorbis or WAV sounds; XM, IT, S3M, MOD or MO3\n"
        "modules) and writes it as 16-bit stereo WAV at 44.1 kHz: the whole sound, or one pass\n"

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace zv {
+struct TGeometry;
+}
+
 namespace zv::tool {
 
 using Args = std::vector<std::string>;
@@ -24,6 +28,12 @@ const std::vector<Command>& Commands();
 // Runs the tool as main would, on the words after the program name.
 int RunTool(const Args& words, std::ostream& out, std::ostream& err);
 
+// The geometry set for commands that read levels: from a piece description (--pieces FILE),
+// a folder holding the set (--geometry DIR), or, with both empty, the set the build made
+// beside the program, else content/geometry/pieces.txt of a source tree in the current folder.
+bool ToolGeometry(const std::string& pieces, const std::string& geometryDir, TGeometry& g,
+                  std::string& error);
+
 // Commands, one group per file.
 int RunPack(const Args& args, std::ostream& out, std::ostream& err);
 int RunList(const Args& args, std::ostream& out, std::ostream& err);
@@ -32,6 +42,7 @@ int RunXml(const Args& args, std::ostream& out, std::ostream& err);
 int RunScramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunUnscramble(const Args& args, std::ostream& out, std::ostream& err);
 int RunLevelCheck(const Args& args, std::ostream& out, std::ostream& err);
+int RunPackLevel(const Args& args, std::ostream& out, std::ostream& err);
 int RunSound(const Args& args, std::ostream& out, std::ostream& err);
 int RunEffect(const Args& args, std::ostream& out, std::ostream& err);
 

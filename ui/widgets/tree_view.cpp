@@ -77,7 +77,10 @@ void TKelTree::ClickAt(int32_t x, int32_t y, TShiftState shift) {
   const TTreeItem& now = ViewItems[static_cast<size_t>(k)];
   if (now.Item == nullptr) return;
   const int64_t captionX = int64_t{ScreenX} + now.Indent + ExpanderWidth;
-  if (captionX < x && x < captionX + now.CaptionWidth) {
+  // An item's picture stands before its caption and pushes the text right: the part of the
+  // line that takes the click grows by as much, or the end of the caption would not select.
+  const int64_t picture = now.ItemPictureWidth > 0 ? int64_t{picIndent_} + now.ItemPictureWidth + textIndent_ : 0;
+  if (captionX < x && x < captionX + picture + now.CaptionWidth) {
     SelectItemTag(*now.Item);
     CursorLine = static_cast<int32_t>(k);
   }
