@@ -4,6 +4,7 @@
 #include "editor/level_editor.h"
 #include "game/play/game_tick.h"
 #include "shell/kel_game_engine.h"
+#include "shell/packs/packs_screens.h"
 #include "ui/widgets/kel_grid.h"
 
 namespace zv {
@@ -82,6 +83,8 @@ bool TLevelEditor::SaveAs(const std::string& name) {
   SetCaption(Widget("ETitle"), name);
   ShownTitle = name;
   Game.WriteLog("Level saved: " + name + " in " + Store->Name());
+  // The custom list opens on the level saved last.
+  RememberCurrentLevel(Flow, Store->Name(), name);
   return true;
 }
 

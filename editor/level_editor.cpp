@@ -76,6 +76,12 @@ void TLevelEditor::OpenPack(const std::string& packName, const std::string& leve
     NewLevel();
     return;
   }
+  // A level with nothing painted yet (the "Level zero" a new pack starts with) is begun as a
+  // new level is.
+  if (Flow.Level.Frags.empty()) {
+    NewLevel();
+    return;
+  }
   Flow.Level.CurrentY = Mode == kModeStacker ? kStackerStartY : 0;
   Flow.Host.LoadPicture(Flow.Level.PictureName);
   SetBrush("Tri1");
