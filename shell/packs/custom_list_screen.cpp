@@ -253,6 +253,12 @@ void RegisterCustomListHandlers(TScreenFlow& flow) {
         if (flow.EditLevel && !flow.CustomList.SingleFiles) flow.EditLevel(item.Pack, LevelNameOf(flow, item));
         return;
       }
+      // A pack without levels gets its first one in the editor; otherwise its properties open.
+      const TPackListing* pack = ListedPack(flow, item.Pack);
+      if (pack && pack->Pack.Levels.empty() && flow.EditLevel) {
+        flow.EditLevel(item.Pack, "");
+        return;
+      }
       OpenPackProperties(flow, item.Pack);
     });
   });
