@@ -12,7 +12,8 @@ if [[ ! -x $zorvane ]]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for run in play_classic_win play_classic_loss play_stacker; do
+for run in play_classic_win play_classic_loss play_stacker effects_strip; do
+  [[ -f tests/fixtures/shell/$run.options.cfg ]] && mkdir -p "$work/$run" && cp "tests/fixtures/shell/$run.options.cfg" "$work/$run/options.cfg"
   "$zorvane" --headless --script "tests/fixtures/shell/$run.txt" --shots "$work/shots" \
     --data-dir "$work/$run" >"$work/$run.out" || { cat "$work/$run.out" >&2; exit 1; }
 done
@@ -39,4 +40,9 @@ mkdir -p docs/screenshots/languages
 for shot in title-enu options-enu title-rus options-rus title-ger options-ger options-changed title-extra-buttons; do
   cp "$work/shots/$shot.png" "docs/screenshots/languages/$shot.png"
 done
+mkdir -p docs/screenshots/effects
+(cd "$work/shots" && montage fx-title.png fx-hover-classic.png fx-hover-stacker.png fx-hover-instructions.png \
+   fx-hover-quit.png fx-title-left.png -tile 3x2 -geometry 400x300+2+2 "$OLDPWD/docs/screenshots/effects/title-hover-strip.png" &&
+ montage fx-fire.png fx-water.png fx-air.png fx-gems.png fx-put-downs.png fx-won.png \
+   -tile 3x2 -geometry 400x300+2+2 "$OLDPWD/docs/screenshots/effects/play-effects-strip.png")
 echo "screenshots: docs/screenshots/ made by $zorvane"

@@ -201,6 +201,7 @@ void DelFishka(TPlaySession& s, int32_t index) {
   GuardPlay(s, "DelFishka", [&] {
     if (index < 0 || static_cast<size_t>(index) >= s.Play.Fishkas.size()) return;
     s.Play.Fishkas.erase(s.Play.Fishkas.begin() + index);
+    s.Host.PieceRemoved(index);
     ShiftReferences(s.Play.TStack, index, true);
     ShiftReferences(s.Level.FragOwner, index, false);
     for (TZon& z : s.Level.Zons) ShiftReferences(z.Riders, index, true);

@@ -46,6 +46,9 @@ public:
   // "efPowerToFire.xml" to "WGame_LFireCount"); returns its flight time in milliseconds.
   virtual int32_t StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) = 0;
   virtual void EndEffect(const std::string& name) = 0;
+  // A piece left the game (DelFishka): the effects it carried go, and those of the pieces
+  // after it in the list follow their pieces one place down.
+  virtual void PieceRemoved(int32_t index) = 0;
   virtual bool IsEffectRunning(const std::string& name) = 0;
   // A picture that fades out where it stands, under a name (Stacker's vanishing pieces).
   virtual void StartFadingPicture(const std::string& name, const std::string& picture,

@@ -42,6 +42,7 @@ void TRecordingHost::Clear() {
   Sounds.clear();
   Effects.clear();
   EndedEffects.clear();
+  RemovedPieces.clear();
   FadingPictures.clear();
   BackgroundPictures.clear();
   LogLines.clear();

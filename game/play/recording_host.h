@@ -26,6 +26,7 @@ public:
   std::vector<std::string> Sounds;       // events, and "file:volume" for sound files
   std::vector<TEffectStart> Effects;     // started effects
   std::vector<std::string> EndedEffects;
+  std::vector<int32_t> RemovedPieces;  // indices given to PieceRemoved, in order
   std::vector<std::string> FadingPictures;
   std::vector<std::string> BackgroundPictures;
   std::vector<std::string> LogLines;
@@ -60,6 +61,7 @@ public:
   // Recorded as a started effect, its target widget in FlightTargets.
   int32_t StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) override;
   void EndEffect(const std::string& name) override;
+  void PieceRemoved(int32_t index) override { RemovedPieces.push_back(index); }
   bool IsEffectRunning(const std::string& name) override;
   void StartFadingPicture(const std::string& name, const std::string& picture, int32_t x,
                           int32_t y) override;

@@ -47,6 +47,9 @@ public:
   // Makes sure the preview picture of a level exists (loads or builds it, Part of the
   // screen); `picture` is its name as PreviewPictureName gives it, `levelFile` the level.
   virtual void PreparePreview(const std::string& picture, const std::string& levelFile) = 0;
+  // Tells the player about a failure on the screen (and in the game log): a level that
+  // cannot be played.
+  virtual void TellPlayer(const std::string& message) = 0;
   // Appends a line to a named log of the game ("Stat.log").
   virtual void WriteLog(const std::string& line, const std::string& logFile) = 0;
 };

@@ -111,7 +111,11 @@ bool LoadCampaignLevel(TProgression& p, const std::string& file, uint8_t mode) {
     ok = LoadLevelFromText(text, name, s.Geometry, options, s.Level, result);
   }
   if (!ok) {
-    s.Host.Log("Error LoadLevel: " + (result.Error.empty() ? name : result.Error));
+    const std::string why = result.Error.empty() ? name : result.Error;
+    s.Host.Log("Error LoadLevel: " + why);
+    // The screen goes back to the title; without a word the player would not know why.
+    p.Host.TellPlayer("This level cannot be played, it is damaged or missing (" + why +
+                      "). Reinstalling Zorvane brings it back.");
     ClearLevelLists(s.Level);
     p.State.PlayingFile.clear();
     return false;

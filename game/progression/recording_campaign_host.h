@@ -33,6 +33,7 @@ public:
   int32_t FormsClosed = 0;
   std::vector<std::pair<std::string, std::string>> Previews;  // picture, level file
   std::vector<std::pair<std::string, std::string>> LogLines;  // line, log file
+  std::vector<std::string> Told;  // messages shown to the player
 
   bool ReadGameFile(const std::string& name, std::string& text) override;
   void LoadPicture(const std::string& name) override;
@@ -45,6 +46,7 @@ public:
   void CloseAllForms() override;
   void PreparePreview(const std::string& picture, const std::string& levelFile) override;
   void WriteLog(const std::string& line, const std::string& logFile) override;
+  void TellPlayer(const std::string& message) override { Told.push_back(message); }
 };
 
 }  // namespace zv

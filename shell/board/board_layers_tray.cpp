@@ -61,8 +61,9 @@ void DrawTrayLayer(TFrameContext& ctx, const std::string& dest) {
     DrawPieceWithShadow(ctx.Surfaces, *type, *f, x, dest, kTrayDropShadowAlpha, f->Alpha, cut);
     MarkDrawnPiece(ctx, x, *f);
     const TPoint centre{x + f->Width / 2, f->Y + f->Height / 2};
-    if (!cut) DrawPieceMarks(ctx, *f, {x, f->Y}, centre);
-    if (ctx.State.Layers.PieceEffects) ctx.State.Layers.PieceEffects(index, {x, f->Y}, centre);
+    if (cut) continue;
+    DrawPieceMarks(ctx, *f, {x, f->Y}, centre);
+    if (ctx.State.PieceEffects) ctx.State.PieceEffects->Draw(index, centre, f->Alpha, dest);
   }
 }
 

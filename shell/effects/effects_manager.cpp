@@ -212,18 +212,35 @@ void TEffectsManager::LoadGameEffects() {
   if (!Loader) return;
   // Each effect on its own: one that is missing or broken is logged and its slot stays
   // empty (its flights then have no effect), the others still load.
-  for (int32_t i = 0; i < kGameEffectCount; ++i) {
-    if (kFiles[i] == nullptr) continue;
-    try {
-      TMemoryStream bytes;
-      if (!ReadEntry || !ReadEntry(kFiles[i], bytes))
-        throw TKelException("Can not find file name " + std::string(kFiles[i]) + " in GameFolder");
-      bytes.SetPosition(0);
-      GameEffects[static_cast<size_t>(i)] = Loader(bytes, kFiles[i]);
-    } catch (const std::exception& e) {
-      WriteLog(std::string("Exception error in TKelGameEngine.LoadGameEffects! ") + e.what());
-    }
+  for (int32_t i = 0; i < kGameEffectCount; ++i)
+    if (kFiles[i] != nullptr)
+      GameEffects[static_cast<size_t>(i)] = LoadEffectFile(kFiles[i], "Exception error in TKelGameEngine.LoadGameEffects!");
+}
+
+std::unique_ptr<IScreenEffect> TEffectsManager::LoadEffectFile(const std::string& fileName, const std::string& logAs) {
+  if (!Loader) return nullptr;
+  try {
+    TMemoryStream bytes;
+    if (!ReadEntry || !ReadEntry(fileName, bytes))
+      throw TKelException("Can not find file name " + fileName + " in GameFolder");
+    bytes.SetPosition(0);
+    return Loader(bytes, fileName);
+  } catch (const std::exception& e) {
+    WriteLog(logAs + " " + e.what());
   }
+  return nullptr;
+}
+
+void TEffectsManager::ResumeFrozenEffects(const std::string& name, int32_t pausedMs) {
+  for (TScreenEffects* list : {&Main, &Second})
+    for (TPartEffect& e : *list) {
+      if (e.Name != name || e.PauseTime < 1) continue;
+      e.PauseTime = 0;
+      if (pausedMs <= 0) continue;
+      if (e.Effect != nullptr) e.Effect->ShiftClock(pausedMs);
+      if (e.EndTime > 0) e.EndTime += pausedMs;
+      if (!e.Started && e.StartTime > 0) e.StartTime += pausedMs;
+    }
 }
 
 }  // namespace zv

@@ -157,6 +157,13 @@ public:
                         const std::string& picture);
   // Loads the eight preloaded effects.
   void LoadGameEffects();
+  // Reads an effect file into an effect that is not started; a file the archive lacks or
+  // that cannot be read is logged (the line starting with `logAs`) and gives none.
+  std::unique_ptr<IScreenEffect> LoadEffectFile(const std::string& fileName, const std::string& logAs);
+
+  // Entries of that name frozen by a pause (PauseTime 1 or more) go on where they stood:
+  // their clocks and end times move on by the time play was paused.
+  void ResumeFrozenEffects(const std::string& name, int32_t pausedMs);
 
 private:
   struct TParticleDraw;

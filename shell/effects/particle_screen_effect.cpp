@@ -7,9 +7,10 @@
 namespace zv {
 
 void TParticleScreenEffect::Start() {
-  effect_->Start(startTime_);
+  const int64_t start = static_cast<int64_t>(startTime_) - clockShift_;
+  effect_->Start(start);
   effect_->Init();
-  effect_->Update(startTime_);
+  effect_->Update(start);
 }
 
 std::unique_ptr<IScreenEffect> TParticleScreenEffect::Clone() const {
@@ -17,6 +18,7 @@ std::unique_ptr<IScreenEffect> TParticleScreenEffect::Clone() const {
   if (!copy->Assign(effect_)) return nullptr;
   auto screen = std::make_unique<TParticleScreenEffect>(std::move(copy));
   screen->startTime_ = startTime_;
+  screen->clockShift_ = clockShift_;
   return screen;
 }
 

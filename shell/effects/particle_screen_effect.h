@@ -24,7 +24,11 @@ public:
   void SetStartTime(int32_t tick) override { startTime_ = tick; }
   // Starts the effect at its start time, creates its initial particles and ticks it once.
   void Start() override;
-  void Tick(int32_t now) override { effect_->Update(now); }
+  void Tick(int32_t now) override { effect_->Update(static_cast<int64_t>(now) - clockShift_); }
+  void ShiftClock(int32_t ms) override {
+    clockShift_ += ms;
+    startTime_ += ms;
+  }
   bool Ended() const override { return effect_->Finished; }
   int32_t LifeTime() const override { return effect_->LifetimeSet ? effect_->Lifetime : 0; }
   std::unique_ptr<IScreenEffect> Clone() const override;
@@ -38,7 +42,8 @@ public:
 private:
   std::unique_ptr<TKelParticleEffect> owned_;
   TKelParticleEffect* effect_;
-  int32_t startTime_ = 0;
+  int32_t startTime_ = 0;  // on the screen's clock
+  int64_t clockShift_ = 0;  // the screen's clock minus the effect's (time spent frozen)
   mutable std::vector<TParticleView> views_;  // one system's particles while it is visited
 };
 

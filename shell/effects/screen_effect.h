@@ -59,6 +59,9 @@ public:
   virtual bool Ended() const = 0;
   // How long the effect runs, in milliseconds; 0 when it does not say.
   virtual int32_t LifeTime() const { return 0; }
+  // Moves the effect's clock on by `ms`: after a pause it goes on from where it stood instead
+  // of jumping ahead by the time it was frozen.
+  virtual void ShiftClock(int32_t ms) = 0;
   // A copy (a template effect is copied for each use).
   virtual std::unique_ptr<IScreenEffect> Clone() const = 0;
   // Gives a morph script to the effect's function of that name; false when it has none.

@@ -76,6 +76,11 @@ void CreateWorkSurfaces(TKelGameEngine& game) {
     manager->DrawKelParticleEffect(view, kMemorySurface, {colorAmount, color}, alpha,
                                    clip != nullptr ? std::optional<TRect>(*clip) : std::nullopt, y, x);
   };
+  // The pieces' gems and smoulders run on the same clock as the lists.
+  game.Frame.PieceEffects = std::make_unique<TPieceEffects>(*effects);
+  effects->TickOtherEffects = [&frame = game.Frame](int32_t tick) {
+    if (frame.PieceEffects) frame.PieceEffects->Tick(frame.Play, tick);
+  };
   game.Frame.Effects = std::move(effects);
 }
 

@@ -137,7 +137,7 @@ void DrawHeldPiece(TFrameContext& ctx) {
                              std::max(ctx.Mouse.X, ctx.CursorDrawn.X) + wide, std::max(ctx.Mouse.Y, ctx.CursorDrawn.Y) + high});
   const TPoint centre{f->X + f->Width / 2, f->Y + f->Height / 2};
   DrawPieceMarks(ctx, *f, {f->X, f->Y}, centre);
-  if (ctx.State.Layers.PieceEffects) ctx.State.Layers.PieceEffects(s.Play.Held, {f->X, f->Y}, centre);
+  if (ctx.State.PieceEffects) ctx.State.PieceEffects->Draw(s.Play.Held, centre, 255, kFrameSurface);
 }
 
 // A menu or dialog over a level in play (game state 3): the level stays visible under it.
@@ -271,9 +271,11 @@ void ComposeByState(TFrameContext& ctx) {
       if (ctx.Play != nullptr && ctx.State.PlayBackgroundDirty) BuildPlayBackground(ctx);
       CopyBackground(ctx);
       if (hooks.CompletedLevel) hooks.CompletedLevel();
-      DrawForms(ctx);
+      // The sparkles of the completed level belong to the board: the level-complete panel
+      // and its button stay over them, readable from the first frame.
       if (TEffectsManager* e = ctx.Effects()) e->DrawKelScreenEffects(kFrameSurface, e->Second);
       DrawMainEffects(ctx);
+      DrawForms(ctx);
       return;
     default: {
       ctx.Grid().MarkWholeScreen();

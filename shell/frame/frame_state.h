@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "render/surf_engine.h"
 #include "shell/effects/effects_manager.h"
+#include "shell/effects/piece_effects.h"
 #include "shell/frame/redraw_grid.h"
 
 namespace zv {
@@ -45,10 +46,6 @@ struct TInterfaceHooks {
 struct TFrameLayerHooks {
   // Play: the marker effects after the drop-section bar.
   std::function<void()> MarkerEffects;
-  // Play: the particle effects of one piece (its element effects, bonus gem and second
-  // effect) with the piece's top-left corner and centre on the screen, drawn after the
-  // piece's own marks (board_layers.h).
-  std::function<void(int32_t piece, TPoint corner, TPoint centre)> PieceEffects;
   // Play: the fire-power cursor effect "FireBig" at the given point.
   std::function<void(TPoint at)> FirePowerCursor;
   // Play background: the red line of Stacker and Classic play (drawn onto "BackGround").
@@ -98,6 +95,7 @@ struct TFrameState {
   bool WholeScreen = true;  // kept for the game form: the whole screen was marked
   TRedrawGrid Grid;
   std::unique_ptr<TEffectsManager> Effects;
+  std::unique_ptr<TPieceEffects> PieceEffects;  // the pieces' gems and smoulders; uses Effects
   TRects InterfaceRects;        // scratch list for the interface engine's rectangles
   int32_t RestoredRects = 0;    // background runs restored this frame (debug overlay)
   bool PlayBackgroundDirty = true;  // rebuild "BackGround" before the next play frame

@@ -122,6 +122,10 @@ void TScreenHost::EndEffect(const std::string& name) {
   }
 }
 
+void TScreenHost::PieceRemoved(int32_t index) {
+  if (game_.Frame.PieceEffects) game_.Frame.PieceEffects->PieceRemoved(index);
+}
+
 bool TScreenHost::IsEffectRunning(const std::string& name) {
   const TEffectsManager* effects = game_.Frame.Effects.get();
   return effects != nullptr && effects->IsRunning(name);
@@ -217,6 +221,8 @@ bool TScreenHost::LoadPlayer(TPlayer& player) {
 void TScreenHost::SetRezim(int32_t rezim) { game_.Options.Rezim = rezim; }
 
 void TScreenHost::CloseAllForms() { game_.Ui.HideModalList(); }
+
+void TScreenHost::TellPlayer(const std::string& message) { game_.TellPlayer(message); }
 
 void TScreenHost::PreparePreview(const std::string& picture, const std::string& levelFile) {
   PrepareLevelPreview(game_, picture, levelFile);

@@ -34,6 +34,7 @@ public:
   int32_t StartEffect(const TEffectStart& effect) override;
   int32_t StartFlyingEffect(const TEffectStart& effect, const std::string& toWidget) override;
   void EndEffect(const std::string& name) override;
+  void PieceRemoved(int32_t index) override;
   bool IsEffectRunning(const std::string& name) override;
   void StartFadingPicture(const std::string& name, const std::string& picture, int32_t x,
                           int32_t y) override;
@@ -56,6 +57,7 @@ public:
   void PlayMusic(const std::string& file) override;
   void PlayJingle(const std::string& file) override;
   void CloseAllForms() override;
+  void TellPlayer(const std::string& message) override;
   void PreparePreview(const std::string& picture, const std::string& levelFile) override;
   void WriteLog(const std::string& line, const std::string& logFile) override;
 

@@ -86,6 +86,7 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
     case TCampaignScreen::Playing:
       LoadZonePictures();
       pausedAt_ = 0;
+      if (Game.Frame.PieceEffects) Game.Frame.PieceEffects->Resume(0);
       LevelSaved = false;
       AttachPlay(true);
       RebuildPlayBackground();
@@ -153,16 +154,18 @@ void TScreenFlow::PauseGame() {
     const int32_t i = TEffectsManager::IndexOfScreenEffect(effects->Main, "efRain3.xml");
     if (i >= 0) effects->Main[static_cast<size_t>(i)].PauseTime = 1;
   }
+  if (Game.Frame.PieceEffects) Game.Frame.PieceEffects->Pause();
 }
 
 void TScreenFlow::ResumePlay() {
   if (pausedAt_ == 0) return;
   const int64_t paused = static_cast<int64_t>(Game.FrameTick) - pausedAt_;
   pausedAt_ = 0;
-  if (paused > 0) ShiftPlayTimes(Session, static_cast<int32_t>(std::min<int64_t>(paused, INT32_MAX / 2)));
-  if (TEffectsManager* effects = Game.Frame.Effects.get())
-    for (TPartEffect& e : effects->Main)
-      if (e.Name == "efRain3.xml") e.PauseTime = 0;
+  const int32_t by = static_cast<int32_t>(std::clamp<int64_t>(paused, 0, INT32_MAX / 2));
+  if (by > 0) ShiftPlayTimes(Session, by);
+  // The rain frozen by the pause and the pieces' own effects go on where they stood.
+  if (TEffectsManager* effects = Game.Frame.Effects.get()) effects->ResumeFrozenEffects("efRain3.xml", by);
+  if (Game.Frame.PieceEffects) Game.Frame.PieceEffects->Resume(by);
 }
 
 void TScreenFlow::AttachPlay(bool attached) { Game.Frame.Play = attached ? &Session : nullptr; }

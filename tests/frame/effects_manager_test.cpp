@@ -42,6 +42,10 @@ public:
     ++log_->Ticks;
   }
   bool Ended() const override { return Now >= EndsAt; }
+  void ShiftClock(int32_t ms) override {
+    Start_ += ms;
+    EndsAt += ms;
+  }
   std::unique_ptr<IScreenEffect> Clone() const override {
     auto copy = std::make_unique<TFakeEffect>(log_);
     copy->EndsAt = EndsAt;
@@ -328,6 +332,27 @@ TEST_F(EffectsManagerTest, PausedEffectsAreNotTickedAndEndTimesEndThem) {
   m.TickScreenEffects(2001);
   ASSERT_EQ(m.Main.size(), 1u);
   EXPECT_EQ(m.Main[0].Name, "paused");
+}
+
+// After a pause a frozen effect goes on where it stood: its clock and end time move on by
+// the pause, so it neither ends at once nor jumps ahead; effects of other names keep theirs.
+TEST_F(EffectsManagerTest, ResumedEffectsGoOnWhereTheyStood) {
+  endsAt = 2000;
+  m.CreateKelEffectFromFile(m.Main, Request("efRain3.xml"));
+  m.CreateKelEffectFromFile(m.Main, Request("other"));
+  m.Main[0].PauseTime = m.Main[1].PauseTime = 1;
+  m.Main[0].EndTime = 2500;
+  m.TickScreenEffects(1800);
+  m.ResumeFrozenEffects("efRain3.xml", 5000);
+  EXPECT_EQ(m.Main[0].PauseTime, 0);
+  EXPECT_EQ(m.Main[1].PauseTime, 1);
+  EXPECT_EQ(m.Main[0].EndTime, 7500);
+  EXPECT_EQ(Fake(0).StartTime(), 6000);
+  m.TickScreenEffects(6900);  // 1900 on the effect's own clock: still running
+  ASSERT_GE(m.Main.size(), 1u);
+  EXPECT_EQ(m.Main[0].Name, "efRain3.xml");
+  m.TickScreenEffects(7100);  // past 2000 on its own clock
+  EXPECT_EQ(TEffectsManager::IndexOfScreenEffect(m.Main, "efRain3.xml"), -1);
 }
 
 TEST_F(EffectsManagerTest, RainEndingAsksForANewBackground) {

@@ -106,7 +106,7 @@ TEST(LevelOutcome, AFailedClassicBonusLevelReturnsToTheMapWithScoreAndGoldOfBefo
   }
 }
 
-TEST(LevelOutcome, ALevelThatCannotBeReadReturnsToTheTitle) {
+TEST(LevelOutcome, ALevelThatCannotBeReadReturnsToTheTitleAndSaysWhy) {
   TCampaignRig rig;
   rig.Host.Files["meadow.xml"] = "<NewMirrowLevels><Level Num=\"0\"></NewMirrowLevels>";
   EXPECT_EQ(StartCampaign(rig.P, kModeClassic, 1000), TCampaignScreen::Title);
@@ -115,12 +115,18 @@ TEST(LevelOutcome, ALevelThatCannotBeReadReturnsToTheTitle) {
   ASSERT_FALSE(rig.H.Host.LogLines.empty());
   EXPECT_EQ(rig.H.Host.LogLines.back().rfind("Error LoadLevel: meadow.xml", 0), 0u)
       << rig.H.Host.LogLines.back();
+  // The player is told, not only the log.
+  ASSERT_EQ(rig.Host.Told.size(), 1u);
+  EXPECT_NE(rig.Host.Told[0].find("This level cannot be played"), std::string::npos) << rig.Host.Told[0];
+  EXPECT_NE(rig.Host.Told[0].find("meadow.xml"), std::string::npos) << rig.Host.Told[0];
 
   rig.Host.Files.erase("meadow.xml");
   rig.Host.Folders.clear();  // no level files at all
   EXPECT_EQ(PlayCurrentLevel(rig.P, 1000), TCampaignScreen::Title);
   EXPECT_NE(rig.H.Host.LogLines.back().find("meadow.xml: the level file is missing"),
             std::string::npos);
+  ASSERT_EQ(rig.Host.Told.size(), 2u);
+  EXPECT_NE(rig.Host.Told[1].find("the level file is missing"), std::string::npos) << rig.Host.Told[1];
 }
 
 TEST(LevelOutcome, AnEmptyCampaignReturnsToTheTitle) {

@@ -34,6 +34,7 @@ public:
   void Start() override {}
   void Tick(int32_t) override {}
   bool Ended() const override { return false; }
+  void ShiftClock(int32_t ms) override { start_ += ms; }
   std::unique_ptr<IScreenEffect> Clone() const override { return std::make_unique<TEndlessEffect>(*this); }
   bool SetFunctionScript(std::string_view, std::string_view) override { return false; }
   void ForEachSystem(const std::function<void(const TParticleSystemView&)>&) const override {}

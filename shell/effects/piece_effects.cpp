@@ -1,0 +1,98 @@
+// Keeping the pieces' gem and smoulder effects in step with the pieces, and drawing them.
+#include "shell/effects/piece_effects.h"
+
+#include "game/play/play_session.h"
+#include "shell/effects/effects_manager.h"
+
+namespace zv {
+
+namespace {
+
+const char* GemEffectFile(TBonusGem gem) {
+  switch (gem) {
+    case kBonusGem: return kPieceGemEffect;
+    case kBigBonusGem: return kPieceBigGemEffect;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<IScreenEffect> TPieceEffects::Make(const std::string& file, int32_t tick) {
+  auto found = templates_.find(file);
+  if (found == templates_.end())
+    found = templates_.emplace(file, manager_.LoadEffectFile(file, "Error PieceEffects:")).first;
+  if (found->second == nullptr) return nullptr;
+  std::unique_ptr<IScreenEffect> effect = found->second->Clone();
+  if (effect == nullptr) return nullptr;
+  effect->SetStartTime(tick);
+  effect->Start();
+  return effect;
+}
+
+void TPieceEffects::Sync(TCarried& carried, const TFishka& f, int32_t tick) {
+  if (carried.Gem != f.BonusGem) {
+    carried.Gem = f.BonusGem;
+    const char* file = GemEffectFile(f.BonusGem);
+    carried.GemEffect = file != nullptr ? Make(file, tick) : nullptr;
+  }
+  if (f.Burning && carried.Smoulder == nullptr)
+    carried.Smoulder = Make(kPieceSmoulderEffect, tick);
+  else if (!f.Burning)
+    carried.Smoulder.reset();
+}
+
+void TPieceEffects::Tick(const TPlaySession* play, int32_t tick) {
+  if (play == nullptr) {
+    pieces_.clear();
+    paused_ = false;
+    return;
+  }
+  if (paused_) return;
+  const TFishkas& fishkas = play->Play.Fishkas;
+  pieces_.resize(fishkas.size());
+  for (size_t i = 0; i < fishkas.size(); ++i) {
+    TCarried& carried = pieces_[i];
+    Sync(carried, fishkas[i], tick);
+    for (IScreenEffect* effect : {carried.GemEffect.get(), carried.Smoulder.get()})
+      if (effect != nullptr) effect->Tick(tick);
+  }
+}
+
+void TPieceEffects::PieceRemoved(int32_t index) {
+  if (index >= 0 && static_cast<size_t>(index) < pieces_.size()) pieces_.erase(pieces_.begin() + index);
+}
+
+void TPieceEffects::Resume(int32_t pausedMs) {
+  if (!paused_) return;
+  paused_ = false;
+  if (pausedMs <= 0) return;
+  for (TCarried& carried : pieces_)
+    for (IScreenEffect* effect : {carried.GemEffect.get(), carried.Smoulder.get()})
+      if (effect != nullptr) effect->ShiftClock(pausedMs);
+}
+
+void TPieceEffects::Draw(int32_t piece, TPoint centre, uint8_t alpha, const std::string& dest) const {
+  if (piece < 0 || static_cast<size_t>(piece) >= pieces_.size()) return;
+  const TCarried& carried = pieces_[static_cast<size_t>(piece)];
+  // The smoulder under the gem's glint, as the fire is on the piece and the gem on top.
+  for (const IScreenEffect* effect : {carried.Smoulder.get(), carried.GemEffect.get()})
+    if (effect != nullptr)
+      manager_.DrawKelParticleEffect(*effect, dest, {}, alpha, std::nullopt, centre.Y, centre.X);
+}
+
+int32_t TPieceEffects::Running() const {
+  int32_t count = 0;
+  for (const TCarried& carried : pieces_) count += (carried.GemEffect != nullptr) + (carried.Smoulder != nullptr);
+  return count;
+}
+
+bool TPieceEffects::HasGemEffect(int32_t piece) const {
+  return piece >= 0 && static_cast<size_t>(piece) < pieces_.size() && pieces_[static_cast<size_t>(piece)].GemEffect != nullptr;
+}
+
+bool TPieceEffects::HasSmoulder(int32_t piece) const {
+  return piece >= 0 && static_cast<size_t>(piece) < pieces_.size() && pieces_[static_cast<size_t>(piece)].Smoulder != nullptr;
+}
+
+}  // namespace zv
