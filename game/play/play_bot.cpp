@@ -231,6 +231,15 @@ bool BotMove(TPlaySession& s, TPlayerHand& hand, TBotResult& result) {
 
 bool BotMove(TPlayHarness& h, TBotResult& result) { return BotMove(h.Session, h.Hand(), result); }
 
+double TrayShareCovered(const TPlaySession& s) {
+  double covered = 0;
+  for (int32_t index : s.Play.TStack) {
+    const TFishka& f = s.Play.Fishkas[static_cast<size_t>(index)];
+    if (f.State == kFishkaInTray || f.State == kFishkaMoving) covered += f.Width + kTrayGap;
+  }
+  return std::min(1.0, covered / static_cast<double>(kTrayRight - kTrayLeft));
+}
+
 TBotRun::TBotRun(TPlayHarness& h, const TBotLimits& limits) : h_(h), limits_(limits) {
   if (!h_.Started() && !h_.Start()) {
     result_.Reason = "the level did not start";
@@ -260,12 +269,19 @@ bool TBotRun::Step(int32_t gameMs) {
     }
     if (h_.Now() >= nextMove_) {
       // Several moves in a row while pieces fit.
-      for (int moves = 0; moves < 8 && !h_.Won() && !h_.Lost() && BotMove(h_, result_); ++moves) {
+      for (int moves = 0; moves < std::max(limits_.MovesPerThink, 1) && !h_.Won() && !h_.Lost() &&
+                          BotMove(h_, result_);
+           ++moves) {
       }
       nextMove_ = h_.Now() + limits_.ThinkMs;
     }
     h_.Tick(h_.Now() + std::max(limits_.StepMs, 1));
+    const double share = TrayShareCovered(h_.Session);
+    result_.FullestTray = std::max(result_.FullestTray, share);
+    trayTime_ += share;
+    ++ticks_;
   }
+  result_.MeanTray = ticks_ > 0 ? trayTime_ / static_cast<double>(ticks_) : 0;
   if (h_.Won() || h_.Lost()) done_ = true;
   result_.Won = h_.Won();
   result_.Lost = h_.Lost();

@@ -17,6 +17,7 @@ struct TBotLimits {
   int32_t MaxGameMs = 60 * 60 * 1000;  // give up after this much game time
   int32_t StepMs = 40;                 // game tick step
   int32_t ThinkMs = 120;               // time between two of the bot's moves
+  int32_t MovesPerThink = 8;           // moves in a row while pieces fit (1: a steady player)
   size_t MaxTrayPieces = 200;          // a tray this full never empties again: give up
 };
 
@@ -26,6 +27,8 @@ struct TBotResult {
   int32_t PiecesPut = 0;
   int32_t PiecesDropped = 0;
   int32_t GameMs = 0;
+  double FullestTray = 0;  // the largest share (0..1) of the tray's span that pieces covered
+  double MeanTray = 0;     // the share covered on average over the game's time
   std::string Reason;  // why it stopped
 };
 
@@ -51,8 +54,13 @@ private:
   TBotResult result_;
   int32_t start_ = 0;
   int32_t nextMove_ = 0;
+  double trayTime_ = 0;  // the tray's share summed over the ticks
+  int64_t ticks_ = 0;
   bool done_ = false;
 };
+
+// The share (0..1) of the tray's span that the pieces waiting on it cover, gaps included.
+double TrayShareCovered(const TPlaySession& s);
 
 // Starts the level (unless started) and plays until it is won, lost or the limit is reached.
 TBotResult PlayWithBot(TPlayHarness& h, const TBotLimits& limits = {});

@@ -3,6 +3,7 @@
 // screenshots and expectations.
 #include "shell/headless/headless_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "core/file_save.h"
 #include "core/text_helpers.h"
 #include "game/play/play_bot.h"
+#include "game/progression/campaign.h"
 #include "game/play/player_hand.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
@@ -133,6 +135,10 @@ bool IsColour(const std::string& text) {
   return true;
 }
 
+// The most levels a campaign run may play (lost ones and bonus levels included) before it is
+// taken as stuck.
+constexpr int kCampaignRunLevels = 1000;
+
 // Checks the arguments of one command; the reason when they do not fit.
 std::string CheckCommand(const TScriptCommand& c) {
   const size_t n = c.Args.size();
@@ -145,6 +151,11 @@ std::string CheckCommand(const TScriptCommand& c) {
   if (v == "wait") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) >= 0 ? "" : "wait MS";
   if (v == "seed") return n == 1 && ParseSeed(c.Args[0]) ? "" : "seed N (a whole number from 0 to 4294967295)";
   if (v == "bot") return n == 1 && ints(0, 1) && *ToInt(c.Args[0]) > 0 ? "" : "bot MS";
+  if (v == "campaign") return n == 1 && (c.Args[0] == "classic" || c.Args[0] == "stacker") ? "" : "campaign classic|stacker";
+  if (v == "progress")
+    return n == 2 && (c.Args[0] == "classic" || c.Args[0] == "stacker") && ints(1, 2) && *ToInt(c.Args[1]) > 0
+               ? ""
+               : "progress classic|stacker LEVEL";
   if (v == "soak") return n == 2 && ints(0, 1) && *ToInt(c.Args[0]) > 0 && ParseSeed(c.Args[1]) ? "" : "soak LEVELS SEED";
   const size_t at = PositionWords(c.Args, 0);
   if (v == "move") return at > 0 && n == at ? "" : "move X Y, or move @WIDGET[+DX+DY]";
@@ -385,7 +396,45 @@ private:
               << result.PiecesDropped << "; state " << static_cast<int>(game_.Game.GameState) << "\n";
   }
 
+  // A player who has come as far as a campaign level (1-based): the levels before it count as
+  // played. Only at the title, where the play buttons read the player back.
+  void Progress(const TScriptCommand& c, bool classic, int level) {
+    if (game_.Game.GameState != kStateTitle) {
+      Fail(c, "progress: only at the title (state " + std::to_string(game_.Game.GameState) + ")");
+      return;
+    }
+    TPlayer& player = game_.Game.Player;
+    if (classic) {
+      const int32_t last = static_cast<int32_t>(game_.Game.ClassicLevels.size()) - 1;
+      player.CurrentLevel = std::clamp(level - 1, 0, std::max(last, 0));
+      player.CurrentLevelTemp = player.CurrentLevel;
+      player.CurrentEpisod = std::max(EpisodeOfClassicLevel(game_.Game, player.CurrentLevel), 0);
+      player.CurrentEpisodTemp = player.CurrentEpisod;
+    } else {
+      const int32_t last = static_cast<int32_t>(game_.Game.StackerLevels.size()) - 1;
+      player.CurrentLevelStacker = std::clamp(level - 1, 0, std::max(last, 0));
+    }
+    game_.SavePlayer(kStateTitle);
+  }
+
   void Soak(const TScriptCommand& c, int levels, uint32_t seed) {
+    const TSoakResult r = RunSoak(game_, Hands(), levels, seed, std::cout);
+    if (!r.Failure.empty())
+      Fail(c, "soak: " + r.Failure + " after " + std::to_string(r.Levels) + " levels");
+    else
+      ++passed_;
+  }
+
+  void Campaign(const TScriptCommand& c, bool stacker) {
+    const TCampaignRunResult r = RunCampaign(game_, Hands(), stacker, kCampaignRunLevels, std::cout);
+    if (!r.Failure.empty())
+      Fail(c, "campaign: " + r.Failure + " after " + std::to_string(r.Levels) + " levels");
+    else
+      ++passed_;
+  }
+
+  // The script's input as a player's hands, for the soak and the campaign run.
+  TSoakHands Hands() {
     TSoakHands hands;
     hands.Move = [this](int x, int y) { Move(x, y); };
     hands.Click = [this](int x, int y, int button) {
@@ -409,11 +458,7 @@ private:
     };
     hands.Wait = [this](int ms) { Wait(ms); };
     hands.Bot = [this](int ms) { PlayAsBot(ms); };
-    const TSoakResult r = RunSoak(game_, hands, levels, seed, std::cout);
-    if (!r.Failure.empty())
-      Fail(c, "soak: " + r.Failure + " after " + std::to_string(r.Levels) + " levels");
-    else
-      ++passed_;
+    return hands;
   }
 
   void Shot(const TScriptCommand& c) {
@@ -488,6 +533,10 @@ private:
       Bot(c, *ToInt(a[0]));
     } else if (v == "soak") {
       Soak(c, *ToInt(a[0]), *ParseSeed(a[1]));
+    } else if (v == "progress") {
+      Progress(c, a[0] == "classic", *ToInt(a[1]));
+    } else if (v == "campaign") {
+      Campaign(c, a[0] == "stacker");
     } else if (v == "move") {
       if (const auto p = PointAt(c, 0)) Move(p->X, p->Y);
     } else if (v == "down" || v == "up") {

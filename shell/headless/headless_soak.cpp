@@ -2,6 +2,7 @@
 // into play.
 #include "shell/headless/headless_soak.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <random>
@@ -55,6 +56,15 @@ bool ClickWidget(TKelGameEngine& game, const TSoakHands& hands, const std::strin
   const TRect r = WidgetScreenRect(game.Ui, name);
   hands.Click((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, platform::kButtonLeft);
   return true;
+}
+
+// The level-complete overlay's Continue: the level counts as played and won.
+void ContinueAfterWin(TKelGameEngine& game, const TSoakHands& hands, int& levels, int& won) {
+  if (ClickWidget(game, hands, "WGame_BContinue")) {
+    ++levels;
+    ++won;
+  }
+  hands.Wait(300);
 }
 
 bool InPlay(TKelGameEngine& game) {
@@ -143,11 +153,7 @@ TSoakResult RunSoak(TKelGameEngine& game, const TSoakHands& hands, int levels, u
       for (int i = 0; i < 3; ++i) RandomInput(game, hands, rng);
       if (InPlay(game)) hands.Bot(20000);
     } else if (game.Game.GameState == kStateLevelCompleted) {
-      if (ClickWidget(game, hands, "WGame_BContinue")) {
-        ++result.Levels;
-        ++result.Won;
-      }
-      hands.Wait(300);
+      ContinueAfterWin(game, hands, result.Levels, result.Won);
     } else if (top == "WTitle") {
       // The mode switch: the two campaigns take turns.
       ClickWidget(game, hands, stacker ? "WTitle_BPlayCustomLevel" : "WTitle_BPlay");
@@ -167,6 +173,68 @@ TSoakResult RunSoak(TKelGameEngine& game, const TSoakHands& hands, int levels, u
     if (result.Levels != before && result.Levels % 10 == 0) figures();
   }
   figures();
+  return result;
+}
+
+TCampaignRunResult RunCampaign(TKelGameEngine& game, const TSoakHands& hands, bool stacker, int maxLevels,
+                               std::ostream& report) {
+  TCampaignRunResult result;
+  int idle = 0;
+  bool started = false;
+  std::string episode;
+  while (!result.Complete) {
+    if (game.Closing) {
+      result.Failure = "the game closed";
+      break;
+    }
+    if (result.Levels > maxLevels) {
+      result.Failure = "not complete after " + std::to_string(maxLevels) + " levels";
+      break;
+    }
+    if (++idle > 400) {
+      result.Failure = "stuck on " + (TopFormName(game).empty() ? std::string("no form") : TopFormName(game)) +
+                       " in state " + std::to_string(game.Game.GameState);
+      break;
+    }
+    const std::string top = TopFormName(game);
+    if (InPlay(game)) {
+      idle = 0;
+      hands.Bot(60000);
+    } else if (game.Game.GameState == kStateLevelCompleted) {
+      ContinueAfterWin(game, hands, result.Levels, result.Won);
+    } else if (top == "WGameComplete") {
+      result.Complete = true;
+    } else if (top == "WTitle") {
+      if (started) {
+        result.Failure = "back at the title before the campaign was complete";
+        break;
+      }
+      started = ClickWidget(game, hands, stacker ? "WTitle_BPlayCustomLevel" : "WTitle_BPlay");
+      hands.Wait(300);
+    } else {
+      const TEpisods& episodes = game.Game.ClassicEpisodes;
+      const size_t shown = static_cast<size_t>(std::max(game.Game.Player.CurrentEpisod, 0));
+      if (!stacker && top == "WBetweenLevel" && shown < episodes.size() && episodes[shown].Name != episode) {
+        episode = episodes[shown].Name;
+        report << "campaign: " << result.Levels << " levels (" << result.Won << " won, " << result.Lost
+               << " lost), now " << episode << "\n";
+      }
+      bool answered = false;
+      for (const TScreenAnswer& a : kAnswers)
+        if (top == a.Form) {
+          answered = ClickWidget(game, hands, a.Button);
+          if (answered && a.EndsLevel) {
+            ++result.Levels;
+            (top == "WBonusLevelComplete" ? result.Won : result.Lost) += 1;
+          }
+          break;
+        }
+      if (!answered) hands.Key(platform::kVkEscape);
+      hands.Wait(answered ? 500 : 200);
+    }
+  }
+  report << "campaign: " << result.Levels << " levels (" << result.Won << " won, " << result.Lost << " lost)"
+         << (result.Complete ? ", the game is complete" : "") << "\n";
   return result;
 }
 

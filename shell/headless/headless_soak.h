@@ -36,6 +36,22 @@ struct TSoakResult {
 TSoakResult RunSoak(TKelGameEngine& game, const TSoakHands& hands, int levels, uint32_t seed,
                     std::ostream& report);
 
+// The campaign run of the headless scripts, "campaign classic|stacker": the bot plays the
+// campaign from its first level (a new game) to the game-complete dialog, answering every
+// screen as a player would and playing a lost level again, without random input. Reports a
+// line per episode change and the totals; Failure is set when it got stuck, the game closed
+// or more than `maxLevels` levels were played.
+struct TCampaignRunResult {
+  int Levels = 0;  // levels played, bonus levels and lost ones included
+  int Won = 0;
+  int Lost = 0;
+  bool Complete = false;  // the game-complete dialog showed
+  std::string Failure;
+};
+
+TCampaignRunResult RunCampaign(TKelGameEngine& game, const TSoakHands& hands, bool stacker, int maxLevels,
+                               std::ostream& report);
+
 // Resident memory of this process in kilobytes (0 when unknown).
 long ResidentKilobytes();
 

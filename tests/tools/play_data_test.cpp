@@ -1,15 +1,16 @@
 // The shipped play data: every campaign level (built from its description the way the build
-// builds it) passes "zorvane-tool level check" and is won by the rules' bot within its own
-// limits, the campaigns list levels that exist in the right order of difficulty, the bonus
+// builds it) reads back as described (that each is won is measured by zv-levelstats into
+// docs/levels.md, which levels_table_test checks), the campaigns list levels that exist in
+// the right order of difficulty, the bonus
 // files pay for every piece size of the set, and the amulet catalogue holds the twenty
 // amulets of the shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "core/file_save.h"
@@ -18,10 +19,7 @@
 #include "game/episode_files.h"
 #include "game/game_state.h"
 #include "game/level_files.h"
-#include "game/play/play_bot.h"
-#include "game/play/play_harness.h"
 #include "tests/game/test_geometry.h"
-#include "tools/zorvane-tool/commands.h"
 #include "tools/levelgen/level_source.h"
 
 namespace zv::test {
@@ -95,9 +93,9 @@ const TShippedLevel* Shipped(const std::string& file) {
   return it == ShippedLevels().end() ? nullptr : &it->second;
 }
 
-// Two Stacker towers carry a creature (its picture is one artgen draws; the headless Stacker
-// run sees it loaded with the level).
-TEST(ShippedLevels, TwoStackerTowersCarryACreature) {
+// Stacker towers carry a creature now and then (its picture is one artgen draws; the headless
+// Stacker run sees it loaded with the level).
+TEST(ShippedLevels, SomeStackerTowersCarryACreature) {
   int32_t creatures = 0;
   for (const auto& [file, l] : ShippedLevels()) {
     if (l.Level.Creature.empty()) continue;
@@ -107,11 +105,11 @@ TEST(ShippedLevels, TwoStackerTowersCarryACreature) {
     EXPECT_EQ(l.Level.Creature.rfind("Creature", 0), 0u) << l.Level.Creature;
     EXPECT_GT(l.Level.CreatureRect.Right, l.Level.CreatureRect.Left);
   }
-  EXPECT_GE(creatures, 2);
+  EXPECT_GE(creatures, 8);
 }
 
 TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
-  ASSERT_GE(ShippedLevels().size(), 15u);
+  ASSERT_GE(ShippedLevels().size(), 90u + 9u + 30u + 5u);
   for (const auto& [file, l] : ShippedLevels()) {
     SCOPED_TRACE(file);
     // Archive entries and the preview pictures named after them keep to 32 characters.
@@ -158,73 +156,67 @@ TEST(ShippedLevels, EveryDescriptionBuildsALevelFileThatReadsBackTheSame) {
   }
 }
 
-TEST(ShippedLevels, EveryLevelIsWonWithinItsLimits) {
-  TTempFolder folder("shipped_levels");
-  const std::string pieces = (fs::path(ZV_SOURCE_DIR) / "content" / "geometry" / "pieces.txt").string();
-  for (const auto& [file, l] : ShippedLevels()) {
-    SCOPED_TRACE(file);
-    // "zorvane-tool level check" on the file the build writes.
-    ASSERT_TRUE(SaveFileAtomically(folder.Path() / file, l.Document));
-    std::ostringstream out, err;
-    EXPECT_EQ(tool::RunTool({"level", "check", (folder.Path() / file).string(), "--pieces", pieces},
-                            out, err),
-              0)
-        << out.str() << err.str();
-    // And the rules' bot on another game of it, which must leave nothing in the log.
-    auto h = std::make_unique<TPlayHarness>(ShippedGeometry(), 2);
-    h->SetLevel(l.Level);
-    TBotLimits limits;
-    limits.MaxGameMs = 20 * 60 * 1000;  // a level longer than this is no fun to play
-    const TBotResult r = PlayWithBot(*h, limits);
-    EXPECT_TRUE(r.Won) << r.Reason << " (" << r.PiecesPut << " put, " << r.PiecesDropped
-                       << " dropped, " << r.GameMs / 1000 << " s)";
-    EXPECT_TRUE(h->Host.LogLines.empty()) << h->Host.LogLines.front();
-    // A won Classic level has every frag covered.
-    if (l.Level.Kind == kLevelClassic) {
-      EXPECT_EQ(std::count(h->Level.FragOwner.begin(), h->Level.FragOwner.end(), -1), 0);
-    }
-  }
-}
-
 TEST(Campaigns, ListLevelsThatShipInTheirModesAndGetHarder) {
   struct TCase {
     uint8_t Mode;
     uint8_t Kind;
-    size_t MinLevels;
+    size_t Episodes;
+    size_t LevelsPerEpisode;
   };
-  for (const TCase c : {TCase{kModeClassic, kLevelClassic, 8}, TCase{kModeStacker, kLevelStacker, 5}}) {
+  for (const TCase c : {TCase{kModeClassic, kLevelClassic, 9, 10}, TCase{kModeStacker, kLevelStacker, 1, 30}}) {
     SCOPED_TRACE(c.Mode == kModeClassic ? "Classic" : "Stacker");
     const TCampaign campaign = ReadCampaign(c.Mode);
-    ASSERT_FALSE(campaign.Episodes.empty());
-    std::vector<const TLevel*> played;
-    std::set<std::string> names;
-    std::set<std::pair<int32_t, int32_t>> mapCells;
+    ASSERT_EQ(campaign.Episodes.size(), c.Episodes);
+    std::set<std::string> names, maps, icons, backs;
+    const TLevel* lastOfPrevious = nullptr;
     for (const TEpisod& e : campaign.Episodes) {
+      SCOPED_TRACE(e.Name);
       EXPECT_FALSE(e.Name.empty());
-      EXPECT_FALSE(e.Map.empty());
+      EXPECT_TRUE(maps.insert(e.Map).second) << "each episode has its own map";
       if (c.Mode == kModeClassic) {
+        EXPECT_TRUE(icons.insert(e.Icon).second);
+        EXPECT_TRUE(backs.insert(e.BackImage).second);
         ASSERT_FALSE(e.BonusLevel.empty()) << "the episode's bonus level";
         const TShippedLevel* bonus = Shipped(e.BonusLevel);
         ASSERT_NE(bonus, nullptr) << e.BonusLevel;
         EXPECT_EQ(bonus->Level.Kind, kLevelBonus);
+        EXPECT_TRUE(names.insert(e.BonusLevel).second) << e.BonusLevel << " is listed twice";
       }
+      std::set<std::pair<int32_t, int32_t>> mapCells;
+      std::vector<const TLevel*> played;
+      size_t sinceBonus = 0;
       for (const TEpisodLevel& l : e.Levels) {
         const TShippedLevel* level = Shipped(l.FileName);
         ASSERT_NE(level, nullptr) << l.FileName << " is listed but not shipped";
         EXPECT_TRUE(names.insert(l.FileName).second) << l.FileName << " is listed twice";
         EXPECT_EQ(level->Level.Kind, l.Bonus ? uint8_t{kLevelBonus} : c.Kind) << l.FileName;
         if (c.Mode == kModeClassic) {
-          EXPECT_TRUE(mapCells.insert({l.MapColumn, l.MapRow}).second) << l.FileName;
+          // Map tiles (a little more than 2 x 2 places) never overlap.
+          for (const auto& [column, row] : mapCells)
+            EXPECT_TRUE(std::abs(column - l.MapColumn) >= 3 || std::abs(row - l.MapRow) >= 3) << l.FileName;
+          mapCells.insert({l.MapColumn, l.MapRow});
+        }
+        if (c.Mode == kModeStacker) {
+          // A bonus level after every five towers.
+          EXPECT_EQ(l.Bonus, sinceBonus == 5) << l.FileName;
+          sinceBonus = l.Bonus ? 0 : sinceBonus + 1;
         }
         if (!l.Bonus) played.push_back(&level->Level);
       }
-    }
-    ASSERT_GE(played.size(), c.MinLevels);
-    // Rising difficulty: new pieces come faster and a full tray is forgiven for less long.
-    for (size_t i = 1; i < played.size(); ++i) {
-      EXPECT_LT(played[i]->AddFishka, played[i - 1]->AddFishka) << "level " << i + 1;
-      EXPECT_LE(played[i]->TimerLose, played[i - 1]->TimerLose) << "level " << i + 1;
-      EXPECT_GE(played[i]->TrackSpeed, played[i - 1]->TrackSpeed) << "level " << i + 1;
+      ASSERT_EQ(played.size(), c.LevelsPerEpisode);
+      // Through an episode new pieces come faster, a full tray is forgiven for less long and
+      // the conveyor does not slow down.
+      for (size_t i = 1; i < played.size(); ++i) {
+        EXPECT_LE(played[i]->AddFishka, played[i - 1]->AddFishka) << "level " << i + 1;
+        EXPECT_LE(played[i]->TimerLose, played[i - 1]->TimerLose) << "level " << i + 1;
+        EXPECT_GE(played[i]->TrackSpeed, played[i - 1]->TrackSpeed) << "level " << i + 1;
+      }
+      // An episode starts with a breather after the last one's hardest level, but ends harder
+      // than the last one began.
+      if (lastOfPrevious != nullptr) {
+        EXPECT_GT(played.front()->AddFishka, lastOfPrevious->AddFishka);
+      }
+      lastOfPrevious = played.back();
     }
   }
 }

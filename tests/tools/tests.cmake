@@ -7,3 +7,11 @@ endif()
 if(TARGET tools_tests AND TARGET zv_soundgen_lib)
   target_link_libraries(tools_tests PRIVATE zv_soundgen_lib)
 endif()
+# ... and the level measurer's library (tools/levelstats), which reads docs/levels.md back.
+if(TARGET tools_tests AND TARGET zv_levelstats)
+  target_link_libraries(tools_tests PRIVATE zv_levelstats)
+endif()
+# ... and the campaign expander (tools/campaigngen), whose output must match content/.
+if(TARGET tools_tests AND TARGET zv_campaigngen)
+  target_link_libraries(tools_tests PRIVATE zv_campaigngen)
+endif()

@@ -13,6 +13,7 @@
 #include "game/episode_files.h"
 #include "shell/board/episode_map_layout.h"
 #include "tools/artgen/art_context.h"
+#include "tools/artgen/art_themes.h"
 #include "tools/artgen/paint.h"
 #include "tools/artgen/scenery.h"
 
@@ -67,12 +68,13 @@ void Trace(cairo_t* cr, const std::vector<Pt>& path) {
 
 // The ground: a dim meadow with darker woods and lighter clearings, lit by the moon from the
 // upper right; a river crosses it.
-void Ground(ArtContext& ctx, Canvas& c, uint32_t seed, const std::vector<Pt>& river) {
+void Ground(ArtContext& ctx, Canvas& c, uint32_t seed, const std::vector<Pt>& river, TTheme theme) {
   const int w = c.Width(), h = c.Height();
-  const Rgba meadow = Mix(Mix(ctx.C("hill"), ctx.C("mist"), 0.36), Mix(ctx.C("water"), ctx.C("gold"), 0.5), 0.12);
-  const Rgba wood = Mix(ctx.C("tree"), ctx.C("sky_mid"), 0.35);
+  const TThemeColours colours = ThemeColours(ctx, theme);
+  const Rgba meadow = colours.Ground;
+  const Rgba wood = colours.Feature;
   const Rgba clearing = Mix(meadow, ctx.C("moon"), 0.12);
-  const Rgba water = Mix(ctx.C("water"), ctx.C("sky_top"), 0.72);
+  const Rgba water = colours.Water;
   c.Flush();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -97,19 +99,22 @@ void Ground(ArtContext& ctx, Canvas& c, uint32_t seed, const std::vector<Pt>& ri
 
 // Clusters of small fir trees in the woods, never on the path or near a place.
 void Woods(ArtContext& ctx, cairo_t* cr, double w, double h, uint32_t seed, const std::vector<Pt>& path,
-           const std::vector<Pt>& places) {
+           const std::vector<Pt>& places, TTheme theme) {
+  if (theme == TTheme::Desert || theme == TTheme::Sea || theme == TTheme::Town || theme == TTheme::Stars) return;
+  const double woodland = theme == TTheme::Woods ? 0.6 : 0.46;
+  const Rgba tree = theme == TTheme::Frozen ? Mix(ctx.C("tree"), ctx.C("moon"), 0.3) : ctx.C("tree");
   uint32_t state = seed;
   for (int i = 0; i < 900; ++i) {
     const double x = Random01(state) * w, y = 10 + Random01(state) * (h - 10);
     const double size = 12 + Random01(state) * 10;
-    if (Fbm(x / 150.0, y / 120.0, seed - 11, 5) > 0.46) continue;  // only where the ground is woodland
+    if (Fbm(x / 150.0, y / 120.0, seed - 11, 5) > woodland) continue;  // only where the ground is woodland
     if (DistanceToPath(path, x, y) < 16) continue;
     bool nearPlace = false;
     for (const Pt& p : places)
       nearPlace = nearPlace || (std::abs(p.x - x) < kPlaceW / 2 + 6 && std::abs(p.y - y) < kPlaceH / 2 + 14);
     if (nearPlace) continue;
     FirTree(cr, x + 1.5, y + 1.5, size, ctx.C("ink"));  // its shadow away from the moon
-    FirTree(cr, x, y, size, Mix(ctx.C("tree"), ctx.C("mist"), 0.25 + 0.2 * Random01(state)));
+    FirTree(cr, x, y, size, Mix(tree, ctx.C("mist"), 0.25 + 0.2 * Random01(state)));
   }
 }
 
@@ -135,7 +140,7 @@ void GoldenPath(ArtContext& ctx, cairo_t* cr, const std::vector<Pt>& path) {
   for (size_t i = 20; i < path.size(); i += 40) Glow(cr, path[i].x, path[i].y, 14, ctx.C("lantern"), 0.35);
 }
 
-void EpisodeMap(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
+void EpisodeMap(ArtContext& ctx, const TEpisod& episode, uint32_t seed, TTheme theme) {
   Canvas c(kMapWidth, kMapHeight);
   cairo_t* cr = c.Cr();
   std::vector<Pt> places;
@@ -152,8 +157,9 @@ void EpisodeMap(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
     riverPoints.push_back({kMapWidth * 0.52 + 80 * std::sin(i * 1.3 + seed % 7), y});
   }
   const std::vector<Pt> river = PathThrough(riverPoints);
-  Ground(ctx, c, seed, river);
-  Woods(ctx, cr, kMapWidth, kMapHeight, seed + 11, path, places);
+  Ground(ctx, c, seed, river, theme);
+  Woods(ctx, cr, kMapWidth, kMapHeight, seed + 11, path, places, theme);
+  ThemeMarks(ctx, cr, theme, kMapWidth, kMapHeight, seed + 13);
   // the moon's reflection and a few fireflies over the meadows
   Fireflies(ctx, cr, 0, 0, kMapWidth, kMapHeight, 30, seed + 5);
   GoldenPath(ctx, cr, path);
@@ -175,11 +181,14 @@ void EpisodeMap(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
 
 // The episode's backdrop: the night in the carved frame, a velvet banner for the episode's
 // name and a plaque under the buttons; the map lies between them.
-void EpisodeBackdrop(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
+void EpisodeBackdrop(ArtContext& ctx, const TEpisod& episode, uint32_t seed, TTheme theme) {
   Canvas c(kScreenW, kScreenH);
-  NightSky(c, ctx.C("sky_top"), ctx.C("sky_mid"), ctx.C("sky_low"), ctx.C("mist"), ctx.C("star"), seed, 160);
+  const Rgba tint = ThemeColours(ctx, theme).Tint;
+  const double share = theme == TTheme::Meadow ? 0 : 0.3;
+  NightSky(c, ctx.C("sky_top"), Mix(ctx.C("sky_mid"), tint, share), Mix(ctx.C("sky_low"), tint, share), ctx.C("mist"),
+           ctx.C("star"), seed, 160);
   cairo_t* cr = c.Cr();
-  Hills(cr, kScreenW, kScreenH, kScreenH * 0.86, 18, ctx.C("hill"), seed + 1);
+  Hills(cr, kScreenW, kScreenH, kScreenH * 0.86, 18, Mix(ctx.C("hill"), tint, share), seed + 1);
   cairo_pattern_t* wood = WoodPattern(kScreenW, kScreenH, ctx.C("wood_light"), ctx.C("wood_dark"), seed + 2, false);
   cairo_rectangle(cr, 0, 0, kScreenW, kScreenH);
   RoundedRect(cr, kFrameInset, kFrameInset, kScreenW - 2 * kFrameInset, kScreenH - 2 * kFrameInset, 16);
@@ -194,8 +203,9 @@ void EpisodeBackdrop(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
   SetSource(cr, ctx.C("ink"), 0.55);
   RoundedRect(cr, kMapLeft - 3, kMapTop + 2, kMapWidth + 8, kMapHeight + 6, 10);
   cairo_fill(cr);
-  // the banner behind the episode's name (the label lies at (220, 22), 360 x 40)
-  RoundedRect(cr, 226, 22, 348, 42, 14);
+  // the banner behind the episode's name (the label lies at (420, 22), 320 x 40, between
+  // the arrows; the episodes' icons stand in a row left of them)
+  RoundedRect(cr, 422, 22, 316, 42, 14);
   SetSource(cr, ctx.C("velvet_dark"), 0.9);
   cairo_fill_preserve(cr);
   GoldStroke(cr, 22, 42, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
@@ -210,13 +220,15 @@ void EpisodeBackdrop(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
 }
 
 // The episode's icon: a night medallion with the moon and a lantern.
-void EpisodeIcon(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
+void EpisodeIcon(ArtContext& ctx, const TEpisod& episode, uint32_t seed, TTheme theme) {
   Canvas c(kIconSize, kIconSize);
   cairo_t* cr = c.Cr();
   const double m = kIconSize / 2.0, r = m - 5;
   cairo_arc(cr, m, m, r, 0, 2 * M_PI);
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, m - r, 0, m + r);
-  const Rgba a = ctx.C("sky_top"), b = ctx.C("sky_low");
+  const Rgba tint = ThemeColours(ctx, theme).Tint;
+  const double share = theme == TTheme::Meadow ? 0 : 0.35;
+  const Rgba a = Mix(ctx.C("sky_top"), tint, share * 0.5), b = Mix(ctx.C("sky_low"), tint, share);
   cairo_pattern_add_color_stop_rgb(sky, 0, a.r, a.g, a.b);
   cairo_pattern_add_color_stop_rgb(sky, 1, b.r, b.g, b.b);
   cairo_set_source(cr, sky);
@@ -225,12 +237,7 @@ void EpisodeIcon(ArtContext& ctx, const TEpisod& episode, uint32_t seed) {
   cairo_save(cr);
   cairo_arc(cr, m, m, r, 0, 2 * M_PI);
   cairo_clip(cr);
-  Moon(cr, m + 7, m - 7, 5, ctx.C("moon"));
-  Hills(cr, kIconSize, kIconSize, m + 8, 3, ctx.C("hill"), seed);
-  Glow(cr, m - 6, m + 4, 10, ctx.C("lantern"), 0.9);
-  SetSource(cr, ctx.C("lantern_hot"));
-  cairo_arc(cr, m - 6, m + 4, 2.2, 0, 2 * M_PI);
-  cairo_fill(cr);
+  ThemeSign(ctx, cr, theme, m, m, r, seed);
   cairo_restore(cr);
   cairo_arc(cr, m, m, r, 0, 2 * M_PI);
   GoldStroke(cr, m - r, 2 * r, 2, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
@@ -344,11 +351,13 @@ void DrawEpisodeMaps(ArtContext& ctx, const std::string& episodesFile) {
   TEpisodeFile file;
   if (!ReadEpisodeText(text, episodesFile, kModeClassic, file, error)) throw std::runtime_error(error);
   uint32_t seed = 900;
-  for (const TEpisod& episode : file.Episodes) {
+  for (size_t e = 0; e < file.Episodes.size(); ++e) {
+    const TEpisod& episode = file.Episodes[e];
+    const TTheme theme = ThemeOfEpisode(static_cast<int>(e));
     seed += 17;
-    if (!episode.Map.empty()) EpisodeMap(ctx, episode, seed);
-    if (!episode.BackImage.empty()) EpisodeBackdrop(ctx, episode, seed + 1);
-    if (!episode.Icon.empty()) EpisodeIcon(ctx, episode, seed + 2);
+    if (!episode.Map.empty()) EpisodeMap(ctx, episode, seed, theme);
+    if (!episode.BackImage.empty()) EpisodeBackdrop(ctx, episode, seed + 1, theme);
+    if (!episode.Icon.empty()) EpisodeIcon(ctx, episode, seed + 2, theme);
   }
 }
 

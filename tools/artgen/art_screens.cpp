@@ -6,6 +6,7 @@
 
 #include "tools/artgen/art_context.h"
 #include "tools/artgen/paint.h"
+#include "tools/artgen/art_themes.h"
 #include "tools/artgen/scenery.h"
 
 namespace zv::artgen {
@@ -161,6 +162,9 @@ void PlayBackground(ArtContext& ctx, const std::string& name, bool tray) {
   ctx.Save(c, name, "screens", true);
 }
 
+// The level backgrounds drawn: three of the first episode, two of each later one.
+constexpr int kLevelBackCount = 19;
+
 // Level backgrounds fill the board area (713 x 505): dim scenes, so that zones and pieces
 // read clearly over them.
 void LevelBack(ArtContext& ctx, int n, const Rgba& tint, uint32_t seed) {
@@ -277,6 +281,12 @@ void DrawScreens(ArtContext& ctx) {
   LevelBack(ctx, 1, ctx.C("water"), 401);
   LevelBack(ctx, 2, ctx.C("mist"), 402);
   LevelBack(ctx, 3, ctx.C("fire"), 403);
+  // Two backgrounds for each later episode in its landscape: 4 and 5 for the second, ...
+  for (int n = 4; n <= kLevelBackCount; ++n) {
+    Canvas c(kBoardW, kBoardH);
+    ThemedLevelScene(ctx, c, ThemeOfEpisode((n - 4) / 2 + 1), 400 + static_cast<uint32_t>(n));
+    ctx.Save(c, "LevelBack" + std::to_string(n) + ".jpg", "screens", false);
+  }
 }
 
 }  // namespace zv::artgen

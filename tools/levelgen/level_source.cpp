@@ -44,7 +44,8 @@ std::string StripComment(std::string_view text) {
 }
 
 bool IsZoneChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         (c != 0 && std::string_view(kZoneSymbols).find(c) != std::string_view::npos);
 }
 bool IsEmptyChar(char c) { return c == '.' || c == ' '; }
 

@@ -23,7 +23,7 @@
 // "A/B" the cell cut along "/", A the upper-left half (top and left triangles), B the
 // lower-right half (right and bottom); "A\B" cut along "\", A the lower-left half (bottom
 // and left), B the upper-right half (top and right); "." or a blank for nothing, so "A/."
-// is half a cell. Zone letters are A-Z, a-z and 0-9; zones are numbered in the order they
+// is half a cell. Zone letters are A-Z, a-z, 0-9 and the symbols of kZoneSymbols; zones are numbered in the order they
 // first appear, row by row. Every zone must hang together by its triangles' edges.
 //
 // Placement: a Classic shape (at most 20 x 14 cells) is centred on the board with DeltaX
@@ -50,6 +50,8 @@ inline constexpr int32_t kClassicRows = 14;
 inline constexpr int32_t kStackerColumns = 20;
 inline constexpr int32_t kStackerVisibleRows = 14;
 inline constexpr int32_t kRegionCount = 11;
+// Symbols that name zones besides letters and digits (a tall Stacker tower has more than 62).
+inline constexpr const char* kZoneSymbols = "!$%&()*+,-:;<=>?@[]^_{}~";
 
 struct TLevelSource {
   std::string Name;  // the level file's base name (the description's file name part)

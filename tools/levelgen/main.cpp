@@ -2,6 +2,10 @@
 // archive, at build time; with --preview it also draws each level as a PNG for its designer.
 //
 //   zv-levelgen --pieces pieces.txt --out DIR [--preview DIR --regions regions.txt] FILE...
+//
+// With --sheet FILE --pictures DIR (and --regions) it writes the contact sheet of all the
+// levels given, each over its background picture read from DIR, in the order given
+// (docs/screenshots/levels.png: see docs/content.md).
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -13,6 +17,7 @@
 #include "core/png_codec.h"
 #include "game/geometry_builder.h"
 #include "tools/levelgen/level_preview.h"
+#include "tools/levelgen/level_sheet.h"
 #include "tools/levelgen/level_source.h"
 
 namespace {
@@ -27,7 +32,7 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pieces, out, previews, regions;
+  std::string pieces, out, previews, regions, sheet, pictures;
   std::vector<std::string> sources;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -36,10 +41,12 @@ int main(int argc, char** argv) {
     else if (a == "--out" && hasValue) out = argv[++i];
     else if (a == "--preview" && hasValue) previews = argv[++i];
     else if (a == "--regions" && hasValue) regions = argv[++i];
+    else if (a == "--sheet" && hasValue) sheet = argv[++i];
+    else if (a == "--pictures" && hasValue) pictures = argv[++i];
     else if (!a.starts_with("--")) sources.push_back(a);
     else return Fail("unknown option " + a);
   }
-  if (pieces.empty() || out.empty() || sources.empty() || previews.empty() != regions.empty())
+  if (pieces.empty() || out.empty() || sources.empty() || (previews.empty() && sheet.empty()) != regions.empty())
     return Fail("usage: zv-levelgen --pieces FILE --out DIR [--preview DIR --regions FILE] SOURCE...");
 
   std::string text, error;
@@ -55,6 +62,7 @@ int main(int argc, char** argv) {
   fs::create_directories(out, ec);
   if (!previews.empty()) fs::create_directories(previews, ec);
   std::set<std::string> written;
+  std::vector<zv::levelgen::TLevelSource> all;
   for (const std::string& source : sources) {
     if (!zv::ReadWholeFile(source, text, &error)) return Fail(error);
     zv::levelgen::TLevelSource level;
@@ -64,6 +72,7 @@ int main(int argc, char** argv) {
     if (!zv::SaveFileAtomically(fs::path(out) / file, zv::levelgen::LevelDocumentText(level, geometry),
                                 &error))
       return Fail(error);
+    if (!sheet.empty()) all.push_back(level);
     if (!previews.empty()) {
       std::vector<uint8_t> png;
       if (!zv::EncodePng(zv::levelgen::RenderLevelPreview(level, colours), png, &error))
@@ -73,5 +82,6 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
   }
+  if (!sheet.empty() && !zv::levelgen::WriteLevelSheet(all, colours, pictures, sheet, error)) return Fail(error);
   return 0;
 }
