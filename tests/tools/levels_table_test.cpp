@@ -1,11 +1,40 @@
-// docs/levels.md, the table zv-levelstats writes of the levels measured by the bot, reads back
-// what it holds.
+// docs/levels.md describes the levels that ship: it was written from the level sources as they
+// are now (their hash), lists every campaign level once, and shows each one won by the
+// measuring bot on at least 8 games in 10 and passing "zorvane-tool level check". The games
+// themselves are played by zv-levelstats outside the tests.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "core/file_save.h"
+#include "tests/game/test_geometry.h"
 #include "tools/levelstats/levels_table.h"
 
 namespace zv::test {
 namespace {
+
+TEST(LevelsTable, IsCurrentAndEveryLevelPasses) {
+  std::string text, error;
+  ASSERT_TRUE(ReadWholeFile(std::string(ZV_SOURCE_DIR) + "/docs/levels.md", text, &error)) << error;
+  std::string hash;
+  std::vector<levelstats::TTableRow> rows;
+  ASSERT_TRUE(levelstats::ReadLevelsTable(text, hash, rows));
+  EXPECT_EQ(hash, levelstats::LevelSourcesHash(ZV_SOURCE_DIR))
+      << "the levels changed since docs/levels.md was written: run zv-levelstats (see its header)";
+
+  std::vector<levelstats::TCampaignLevel> campaign;
+  ASSERT_TRUE(levelstats::ReadShippedCampaigns(ZV_SOURCE_DIR, ShippedGeometry(), campaign, error)) << error;
+  std::multiset<std::string> listed, measured;
+  for (const levelstats::TCampaignLevel& l : campaign) listed.insert(l.File);
+  for (const levelstats::TTableRow& row : rows) {
+    SCOPED_TRACE(row.File);
+    measured.insert(row.File);
+    EXPECT_GE(row.Seeds, 20);
+    EXPECT_GE(row.Wins * 10, row.Seeds * 8);
+    EXPECT_TRUE(row.CheckPassed);
+  }
+  EXPECT_EQ(measured, listed);
+}
 
 TEST(LevelsTable, ReadsBackWhatItWrites) {
   levelstats::TMeasuredLevel l;
