@@ -118,9 +118,12 @@ public:
   // A new player with only a name; false when the name is refused or taken ("WPlayerExist").
   bool AddNewPlayer(const std::string& name);
   void SelectPlayer(const std::string& name);
-  // Renames the current player; false when the name is refused or taken.
+  // Renames the current player (or the player of that name); false when the name is
+  // refused or taken.
   bool RenamePlayer(const std::string& newName);
-  // Removes the player; the first remaining one is current (none: the name is empty).
+  bool RenamePlayer(const std::string& oldName, const std::string& newName);
+  // Removes the player; the current player stays current, or when it was the one removed
+  // the first remaining one is (none: the name is empty).
   void DeletePlayer(const std::string& name);
   // Stores one flag of the player ("ShowInstructions", "ShowHints"), nothing else of the
   // record: a level in progress and the score of the level being played stay as stored.
@@ -129,8 +132,15 @@ public:
   // Shows "WYourName" with an empty name field.
   void AskPlayerName();
   std::filesystem::path PlayersFile() const;
-  // A message on screen (and in the log) that the player must read.
+  std::filesystem::path HighScoresFile() const;
+  // A message on screen ("WMessage") and in the log that the player must read.
   void TellPlayer(const std::string& message);
+  // The language's text of a "WResource" label ("%s" replaced by the argument), or the
+  // fallback when the interface lacks it.
+  std::string ResourceText(const std::string& label, const std::string& fallback,
+                           const std::string& argument = {}) const;
+  // Why a typed name is refused, in the language shown; empty when it is good.
+  std::string NameProblemText(const std::string& name) const;
   void ReportPlayersFile(const TPlayersOpen& opened);
 
   // ---- Languages (shell/languages/) ---------------------------------------------------------

@@ -159,18 +159,37 @@ std::string PreviewPictureName(TPreviewKind kind, std::string_view levelName) {
   return (kind == TPreviewKind::Frag ? "previewfrag" : "previewfish") + base + ".png";
 }
 
-std::string StatisticsLine(std::string_view playerName, TStatisticsKind kind,
-                           std::string_view levelName, int32_t playedMs, bool lost) {
+namespace {
+
+// One line of the log for any name: control characters (a line break in a hand-edited players
+// file) become "?".
+std::string OnOneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return out;
+}
+
+// The letters of a UTF-8 text (continuation bytes not counted).
+int64_t Letters(std::string_view text) {
+  return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+}  // namespace
+
+std::string StatisticsLine(std::string_view rawPlayerName, TStatisticsKind kind,
+                           std::string_view rawLevelName, int32_t playedMs, bool lost) {
+  const std::string playerName = OnOneLine(rawPlayerName);
+  const std::string levelName = OnOneLine(rawLevelName);
   const auto pad = [](std::string_view text) {
-    const int64_t blanks = std::clamp<int64_t>(25 - static_cast<int64_t>(text.size()), 0, 23);
+    const int64_t blanks = std::clamp<int64_t>(25 - Letters(text), 0, 23);
     return std::string(static_cast<size_t>(blanks), ' ');
   };
   const char* kindText = kind == TStatisticsKind::Classic   ? ", Classic Level:"
                          : kind == TStatisticsKind::Stacker ? ", Stacker Level:"
                                                             : ", BONUS   Level:";
   const int32_t seconds = std::max(playedMs, 0) / 1000;
-  std::string line = "Player: " + pad(playerName) + std::string(playerName) + kindText +
-                     pad(levelName) + std::string(levelName) + ", Time:" +
+  std::string line = "Player: " + pad(playerName) + playerName + kindText + pad(levelName) + levelName + ", Time:" +
                      std::to_string(seconds / 60) + " min. " + std::to_string(seconds % 60) +
                      " sec.";
   if (lost) line += " LOSE";

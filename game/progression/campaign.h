@@ -71,7 +71,8 @@ std::string PreviewPictureName(TPreviewKind kind, std::string_view levelName);
 // The line "Stat.log" gets at the end of a level: "Player: " + padding + name + ", Classic
 // Level:" (", Stacker Level:", ", BONUS   Level:") + padding + level name + ", Time:" +
 // minutes + " min. " + seconds + " sec.", and " LOSE" for a lost level. Each padding is
-// 25 blanks less the length of the text after it, at most 23 and at least none.
+// 25 blanks less the length of the text after it in letters, at most 23 and at least none;
+// control characters of the name or the level become "?", so that the line stays one line.
 enum class TStatisticsKind { Classic, Stacker, Bonus };
 std::string StatisticsLine(std::string_view playerName, TStatisticsKind kind,
                            std::string_view levelName, int32_t playedMs, bool lost);

@@ -30,6 +30,8 @@ constexpr TScreenAnswer kAnswers[] = {
     {"WBonusLevelFailed", "WBonusLevelFailed_BOk", true},
     {"WBonusLevelComplete", "WBonusLevelComplete_BOk", true},
     {"WGameComplete", "WGameComplete_BOk", false},
+    {"WHighScores", "WHighScores_BOk", false},
+    {"WMessage", "WMessage_BOk", false},
     {"WBetweenLevel", "WBetweenLevel_BPlay", false},
     {"WBetweenLevelStacker", "WBetweenLevelStacker_BPlay", false},
     {"WHintBonusFishka", "WHintBonusFishka_BOk", false},

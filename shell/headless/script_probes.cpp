@@ -10,6 +10,7 @@
 #include "game/play/play_session.h"
 #include "shell/kel_game_engine.h"
 #include "ui/widgets/kel_form.h"
+#include "ui/widgets/kel_grid.h"
 #include "ui/engine/kel_interface_object.h"
 
 namespace zv {
@@ -38,6 +39,19 @@ std::string Visible(TKelGameEngine& g, TArgs a) {
 std::string Prop(TKelGameEngine& g, TArgs a) {
   if (g.Ui.GetObjectByName(a[0]) == nullptr) return "(no " + a[0] + ")";
   return g.Ui.GetObjectValue(a[0], a[1]).AsText();
+}
+
+// The cells of a grid's row (from 0, the header not counted) joined by " | ", or "none".
+std::string GridRow(TKelGameEngine& g, TArgs a) {
+  const auto* grid = g.Ui.GetObjectAs<TKelGrid>(a[0]);
+  if (grid == nullptr) return "(no " + a[0] + ")";
+  const int64_t columns = std::max(grid->ColumnCount, 1);
+  const int64_t first = (ParseInt(a[1]) + (grid->FixedRow() ? 1 : 0)) * columns;
+  if (first < 0 || first + columns > static_cast<int64_t>(grid->Cells.size())) return "none";
+  std::string row;
+  for (int64_t i = first; i < first + columns; ++i)
+    row += (i == first ? "" : " | ") + WideToUtf8(grid->Cells[static_cast<size_t>(i)].Text);
+  return row;
 }
 
 std::string Surface(TKelGameEngine& g, TArgs a) {
@@ -175,6 +189,8 @@ const std::array kProbes{
                           std::to_string(r.Bottom);
                  }},
     TScriptProbe{"prop", 2, "WIDGET PROPERTY: a published property's value", Prop},
+    TScriptProbe{"grid-row", 2, "GRID ROW: the row's cells (from 0, the header not counted) joined by \" | \", or none",
+                 GridRow},
     TScriptProbe{"surface", 1, "NAME: WIDTHxHEIGHT of a loaded picture, or missing", Surface},
     TScriptProbe{"free-frags", 0, "frags of the level in play that no piece covers", FreeFrags},
     TScriptProbe{"level-frags", 0, "frags of the level shown and their count per zone: N: z0 z1 ...", LevelFrags},

@@ -27,6 +27,7 @@ struct THighScoreTables {
   THighScores Classic;
   THighScores Stacker;
   THighScores& Of(bool stacker) { return stacker ? Stacker : Classic; }
+  const THighScores& Of(bool stacker) const { return stacker ? Stacker : Classic; }
 };
 
 // Inserts after every entry with an equal or higher score; returns the entry's index.

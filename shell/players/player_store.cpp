@@ -1,9 +1,13 @@
 // The current player and the players file, for the game form.
 #include "shell/players/player_store.h"
 
+#include <algorithm>
+
 #include "game/progression/player_modes.h"
 #include "shell/kel_game_engine.h"
+#include "shell/players/high_scores.h"
 #include "shell/players/player_record.h"
+#include "ui/widgets/kel_form.h"
 
 namespace zv {
 
@@ -44,15 +48,55 @@ bool StorePlayerInFile(const std::filesystem::path& file, TPlayer& player, int32
 
 std::filesystem::path TKelGameEngine::PlayersFile() const { return PlayersFilePath(Folders.User); }
 
-void TKelGameEngine::TellPlayer(const std::string& message) { ShowError(message); }
+std::filesystem::path TKelGameEngine::HighScoresFile() const { return Folders.User / kHighScoresFileName; }
+
+void TKelGameEngine::TellPlayer(const std::string& message) {
+  WriteLog(message);
+  // On screen in the game's own message dialog once the interface is up; before that (or
+  // without the dialog) in the desktop's error box.
+  if (Ui.TopModal() != nullptr && Surfaces.FindSurface(kMemorySurface) != nullptr &&
+      Ui.GetObjectByName("WMessage") != nullptr) {
+    Ui.SetObjectProperty("WMessage_LText", "Caption", message);
+    if (Ui.TopModal() == nullptr || Ui.TopModal()->Name() != "WMessage") Ui.ShowModal("WMessage");
+    return;
+  }
+  ShowError(message);
+}
+
+std::string TKelGameEngine::ResourceText(const std::string& label, const std::string& fallback,
+                                         const std::string& argument) const {
+  std::string text = fallback;
+  if (Ui.GetObjectByName(label) != nullptr) {
+    const std::string caption = Ui.GetObjectValue(label, "Caption").AsText();
+    if (!caption.empty()) text = caption;
+  }
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, argument);
+  return text;
+}
 
 void TKelGameEngine::ReportPlayersFile(const TPlayersOpen& opened) {
   if (opened.Read != TPlayersRead::Unreadable) return;
-  std::string message = "The players file could not be read (" + opened.Error + ").";
-  if (opened.Aside)
-    message += " It was kept as \"" + opened.Aside->filename().string() +
-               "\" and a new one is started.";
-  TellPlayer(message);
+  WriteLog("Error LoadPlayer: the players file could not be read (" + opened.Error + ")");
+  if (!opened.Aside) {
+    TellPlayer(ResourceText("WResource_LSaveFailed", "Your progress could not be saved: %s",
+                            opened.Error));
+    return;
+  }
+  TellPlayer(ResourceText("WResource_LPlayersFileAside",
+                          "The players file could not be read. It was kept as \u201c%s\u201d; a new one is started.",
+                          opened.Aside->filename().string()));
+}
+
+std::string TKelGameEngine::NameProblemText(const std::string& name) const {
+  switch (CheckPlayerName(name)) {
+    case TNameProblem::None: return {};
+    case TNameProblem::Empty: return ResourceText("WResource_LNameEmpty", PlayerNameProblem(name));
+    case TNameProblem::Unreadable: return ResourceText("WResource_LNameUnreadable", PlayerNameProblem(name));
+    case TNameProblem::TooLong: return ResourceText("WResource_LNameTooLong", PlayerNameProblem(name));
+    case TNameProblem::Characters: return ResourceText("WResource_LNameCharacters", PlayerNameProblem(name));
+  }
+  return {};
 }
 
 void TKelGameEngine::AskPlayerName() {
@@ -84,9 +128,10 @@ void TKelGameEngine::LoadPlayer(bool /*restore*/) {
   }
   TKelParser doc;
   const TPlayersOpen opened = OpenPlayersFile(PlayersFile(), doc);
-  ReportPlayersFile(opened);
   if (opened.Read != TPlayersRead::Read) {
     AskPlayerName();
+    // The message stands over the name dialog.
+    ReportPlayersFile(opened);
     return;
   }
   const TKelXMLTag* root = PlayersRoot(doc);
@@ -108,14 +153,17 @@ void TKelGameEngine::SavePlayer(uint8_t /*gameStateToSave*/) {
   std::string error;
   const bool saved = StorePlayerInFile(PlayersFile(), Game.Player, Options.Rezim, opened, error);
   ReportPlayersFile(opened);
-  if (!saved) TellPlayer("Exception error in TKelGameEngine.SavePlayerState! " + error);
+  if (!saved) {
+    WriteLog("Exception error in TKelGameEngine.SavePlayerState! " + error);
+    TellPlayer(ResourceText("WResource_LSaveFailed", "Your progress could not be saved: %s", error));
+  }
 }
 
 namespace {
 
 // A name the player typed: refused with the reason on screen when it could break a file.
 bool NameAccepted(TKelGameEngine& game, const std::string& name) {
-  const std::string problem = PlayerNameProblem(name);
+  const std::string problem = game.NameProblemText(name);
   if (!problem.empty()) game.TellPlayer(problem);
   return problem.empty();
 }
@@ -132,7 +180,8 @@ bool OpenForChange(TKelGameEngine& game, TKelParser& doc) {
 bool WriteChange(TKelGameEngine& game, TKelParser& doc, const char* failure) {
   std::string error;
   if (WritePlayersFile(game.PlayersFile(), doc, error)) return true;
-  game.TellPlayer(std::string(failure) + " " + error);
+  game.WriteLog(std::string(failure) + " " + error);
+  game.TellPlayer(game.ResourceText("WResource_LSaveFailed", "Your progress could not be saved: %s", error));
   return false;
 }
 
@@ -189,6 +238,10 @@ void TKelGameEngine::SelectPlayer(const std::string& name) {
 }
 
 bool TKelGameEngine::RenamePlayer(const std::string& newName) {
+  return RenamePlayer(Game.Player.Name, newName);
+}
+
+bool TKelGameEngine::RenamePlayer(const std::string& oldName, const std::string& newName) {
   TKelParser doc;
   if (!NameAccepted(*this, newName) || !OpenForChange(*this, doc)) return false;
   TKelXMLTag* root = PlayersRoot(doc);
@@ -196,7 +249,7 @@ bool TKelGameEngine::RenamePlayer(const std::string& newName) {
     ShowPlayerExists(*this);
     return false;
   }
-  const int32_t index = CurrentPlayerIndex(*root);
+  const int32_t index = FindPlayer(*root, oldName);
   if (index >= 0) RenamePlayerElement(*root, index, newName);
   if (!WriteChange(*this, doc, "Exception error in TKelGameEngine.RenamePlayer!")) return false;
   LoadPlayer(false);
@@ -208,9 +261,12 @@ void TKelGameEngine::DeletePlayer(const std::string& name) {
   if (!OpenForChange(*this, doc)) return;
   TKelXMLTag* root = PlayersRoot(doc);
   if (!DeletePlayerElement(*root, name)) return;
-  // The first remaining player is the current one, as the file now says.
-  const TKelXMLTag* first = PlayerAt(*root, 0);
-  Game.Player.Name = first ? PlayerName(*first) : std::string();
+  // The current player stays current when another one is deleted; when it was the one
+  // deleted, the first remaining player is.
+  const int32_t current = FindPlayer(*root, Game.Player.Name);
+  SetCurrentPlayerIndex(*root, std::max(current, 0));
+  const TKelXMLTag* now = PlayerAt(*root, std::max(current, 0));
+  Game.Player.Name = now ? PlayerName(*now) : std::string();
   WriteChange(*this, doc, "Exception error in TKelGameEngine.AddNewPlayer!");
 }
 

@@ -249,15 +249,25 @@ bool DeletePlayerElement(TKelXMLTag& root, std::string_view name) {
   return false;
 }
 
-std::string PlayerNameProblem(std::string_view name) {
-  if (xml::Trim(name).empty()) return "Please type a name.";
+TNameProblem CheckPlayerName(std::string_view name) {
+  if (xml::Trim(name).empty()) return TNameProblem::Empty;
   const int length = Utf8Length(name);
-  if (length < 0) return "The name holds characters that cannot be read.";
-  if (static_cast<size_t>(length) > kMaxPlayerNameLength)
-    return "The name may have at most " + std::to_string(kMaxPlayerNameLength) + " letters.";
+  if (length < 0) return TNameProblem::Unreadable;
+  if (static_cast<size_t>(length) > kMaxPlayerNameLength) return TNameProblem::TooLong;
   for (char c : name)
-    if (RefusedCharacter(static_cast<unsigned char>(c)))
-      return "A name may not hold the characters \" < > & \\ /";
+    if (RefusedCharacter(static_cast<unsigned char>(c))) return TNameProblem::Characters;
+  return TNameProblem::None;
+}
+
+std::string PlayerNameProblem(std::string_view name) {
+  switch (CheckPlayerName(name)) {
+    case TNameProblem::None: return {};
+    case TNameProblem::Empty: return "Please type a name.";
+    case TNameProblem::Unreadable: return "The name holds characters that cannot be read.";
+    case TNameProblem::TooLong:
+      return "A name may have at most " + std::to_string(kMaxPlayerNameLength) + " letters.";
+    case TNameProblem::Characters: return "A name may not hold the characters \" < > & \\ /";
+  }
   return {};
 }
 

@@ -75,6 +75,9 @@ bool DeletePlayerElement(TKelXMLTag& root, std::string_view name);
 // characters, none of  " < > & \ / and not only blanks; so it can not break the players file,
 // a high-score line, the player list or a file name. Empty when good, else the reason.
 inline constexpr size_t kMaxPlayerNameLength = 16;
+enum class TNameProblem { None, Empty, Unreadable, TooLong, Characters };
+TNameProblem CheckPlayerName(std::string_view name);
+// The reason in English (the screens show the language's text of the same problem).
 std::string PlayerNameProblem(std::string_view name);
 // A name read from a file made safe to show: characters the check refuses are dropped,
 // invalid UTF-8 becomes '?', the length is cut to the limit.

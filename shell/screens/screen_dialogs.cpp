@@ -1,6 +1,6 @@
 // The dialogs: quitting the game, aborting or leaving a level, a lost level, the bonus
-// level's end, the end of a campaign, going on with a saved campaign, and the hints shown
-// during play.
+// level's end, going on with a saved campaign, and the hints shown during play (the end of a
+// campaign is with the high scores, shell/players/high_score_screens.cpp).
 #include "game/progression/progression_steps.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
@@ -57,17 +57,6 @@ void RegisterDialogHandlers(TScreenFlow& flow) {
     flow.Guard("WHintBeforeBonusLevel_BPlay_MouseUp",
                [&] { flow.Follow(StartBonusLevel(flow.Campaign(), flow.Now())); });
   });
-  // The end of a campaign. The high scores join here with the players' screens; until then
-  // the player goes back to the title.
-  m.Add("WGameComplete_BOk_MouseUp", [&flow] {
-    flow.Guard("WGameComplete_BOk_MouseUp", [&] {
-      flow.ClearPlayEffects();
-      LeaveLevel(flow.Campaign());
-      flow.AttachPlay(false);
-      flow.ShowTitle();
-    });
-  });
-
   m.Add("WContinue_BPlaySaved_MouseUp", [&flow] {
     flow.Guard("WContinue_BPlaySaved_MouseUp", [&] { flow.Follow(ContinueSavedGame(flow.Campaign(), flow.Now())); });
   });

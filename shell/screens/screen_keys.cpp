@@ -117,7 +117,12 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
     FillRedrawRect(game, {0, 0, kScreenWidth - 1, kScreenHeight - 1});
     return;
   }
-  if (key == kKeyReturn && flow.TopForm() == "WYourName") game.Ui.HostMethods.Call("WYourName_BOk_MouseUp");
+  // Enter in a dialog asking a name is its OK button.
+  if (key == kKeyReturn && (shift & kShiftAlt) == 0) {
+    const std::string top = flow.TopForm();
+    if (top == "WYourName" || top == "WNewPlayer" || top == "WRenamePlayer")
+      game.Ui.HostMethods.Call(top + "_BOk_MouseUp");
+  }
   if (debug && key == kKeyF12) WriteSurfaceReport(game);
   // The custom list: F1 shows the level packs, F2 the single level files.
   if (debug && (key == kKeyF1 || key == kKeyF1 + 1) && flow.TopForm() == "WLoadCustom") {

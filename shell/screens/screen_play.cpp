@@ -53,6 +53,8 @@ void TScreenFlow::RegisterHandlers() {
   RegisterCustomListHandlers(*this);
   RegisterPackDialogHandlers(*this);
   RegisterMusicChoiceHandlers(*this);
+  RegisterPlayerHandlers(*this);
+  RegisterHighScoreHandlers(*this);
   RegisterOptionsHandlers(Game);
   Game.Ui.HostMethods.Add("AddLogoMouseUp", [this] { AddLogoMouseUp(Game); });
 }
@@ -281,6 +283,7 @@ void TScreenFlow::TickGameState() {
   switch (Game.Game.GameState) {
     case kStateTitle:
       if (TopForm() == "WTitle") TickTitle();
+      if (TopForm() == "WChangePlayer") TickPlayerList(*this);
       break;
     case kStatePlaying:
     case kStateLevelCompleted:

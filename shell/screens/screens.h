@@ -5,7 +5,8 @@
 // handlers are entered in the interface engine's table under their published names
 // ("WTitle_BPlay_MouseUp", ...); each screen's handlers live in a file of their own
 // (screen_title.cpp, screen_game_menu.cpp, screen_dialogs.cpp, screen_instructions.cpp,
-// screen_between_levels.cpp, screen_shop.cpp); the routing of input by game state is screen_routing.cpp and
+// screen_between_levels.cpp, screen_shop.cpp, and the players' and high-score screens in
+// shell/players/); the routing of input by game state is screen_routing.cpp and
 // the keyboard screen_keys.cpp.
 #pragma once
 
@@ -23,6 +24,7 @@
 #include "game/progression/progression.h"
 #include "game/progression/shop.h"
 #include "platform/input_event.h"
+#include "shell/players/player_screens.h"
 #include "shell/screens/screen_extension.h"
 #include "shell/packs/packs_screens.h"
 #include "shell/screens/screen_host.h"
@@ -132,6 +134,7 @@ public:
   TCampaignState CampaignState;
   TShopState Shop;
   TCustomListState CustomList;  // the custom-level list and the pack dialogs (shell/packs/)
+  TPlayerScreens PlayerScreens;
 
   // The editors (screen_extension.h), with the game state whose input they take.
   std::vector<std::shared_ptr<IScreenExtension>> Extensions;

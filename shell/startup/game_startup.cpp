@@ -39,7 +39,8 @@ constexpr const char* kRequiredForms[] = {kLoadingForm,  "WTitle",          "WIn
                                           "WGameMenu",   "WAbortLevel",     "WExitToMainMenu",
                                           "WQuitGame",   "WGameOver",       "WContinue",
                                           "WBetweenLevel", "WBetweenLevelStacker", "WLoadCustom",
-                                          "WLevelPackProperties", "WOptions", "WMessage"};
+                                          "WLevelPackProperties", "WOptions", "WYourName",
+                                          "WChangePlayer", "WHighScores", "WMessage"};
 
 // The desktop's clipboard for the interface's edits.
 class TDesktopClipboard : public IKelClipboard {

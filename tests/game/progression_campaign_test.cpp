@@ -140,6 +140,9 @@ TEST(Campaign, TheStatisticsLinePadsNameAndLevel) {
                       ", Time:0 min. 0 sec. LOSE");
   EXPECT_NE(StatisticsLine("A", TStatisticsKind::Bonus, "rain.xml", 0, false).find(", BONUS   Level:"),
             std::string::npos);
+  // Letters, not bytes, and one line whatever the name holds.
+  EXPECT_EQ(StatisticsLine("Анна", TStatisticsKind::Classic, "a", 0, false).substr(0, 8 + 21), "Player: " + std::string(21, ' '));
+  EXPECT_EQ(StatisticsLine("a\nb", TStatisticsKind::Classic, "x\r", 0, false).find_first_of("\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Saving the players file is killed (SIGKILL) at every system call it makes: a child process
 // saves while the test stops it at each system-call entry and exit in turn and kills it there.
-// After every kill the file holds the old content or the new one, whole.
+// After every kill the file holds the old content or the new one, whole. The whole game's
+// "Save" on the play screen is killed the same way: the game, with a piece on the board, is
+// forked at the moment the button is pressed.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,10 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "core/file_save.h"
+#include "game/play/play_bot.h"
 #include "game/progression/player_modes.h"
 #include "shell/players/player_store.h"
 #include "shell/players/players_file.h"
+#include "screens_fixture.h"
 #include "shell_test_util.h"
 
 namespace zv {
@@ -76,7 +83,9 @@ void KillAtEveryStep(const std::filesystem::path& file, const std::string* oldBy
   for (int stopAt = 0;; ++stopAt) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    if (oldBytes) ASSERT_TRUE(SaveFileAtomically(file, *oldBytes));
+    if (oldBytes) {
+      ASSERT_TRUE(SaveFileAtomically(file, *oldBytes));
+    }
     const bool killed = SaveKilledAt(stopAt, save);
     std::string now;
     if (!std::filesystem::exists(file)) {
@@ -101,7 +110,9 @@ void KillAtEveryStep(const std::filesystem::path& file, const std::string* oldBy
 std::string BytesOfStoredPlayer(const std::filesystem::path& folder, const std::string* oldBytes,
                                 TPlayer player) {
   const auto file = folder / "reference.dat";
-  if (oldBytes) EXPECT_TRUE(SaveFileAtomically(file, *oldBytes));
+  if (oldBytes) {
+    EXPECT_TRUE(SaveFileAtomically(file, *oldBytes));
+  }
   TPlayersOpen opened;
   std::string error, bytes;
   EXPECT_TRUE(StorePlayerInFile(file, player, 1, opened, error)) << error;
@@ -135,6 +146,58 @@ TEST(PlayersKill, TheFirstPlayersFileIsKilledAtEveryStep) {
     std::string error;
     StorePlayerInFile(file, player, 1, opened, error);
   }, newBytes);
+}
+
+// The bot's mouse as the window's events of the whole game.
+class TGameHand : public TPlayerHand {
+public:
+  explicit TGameHand(test::TScreensGame& g) : g_(g) {}
+  void MoveTo(TPoint screen) override { g_.Move(screen.X, screen.Y); }
+  void Click(int32_t button, int32_t) override {
+    g_.Click(g_.Game.Mouse.X, g_.Game.Mouse.Y, button == 1 ? platform::kButtonRight : platform::kButtonLeft);
+  }
+
+private:
+  test::TScreensGame& g_;
+};
+
+int32_t PiecesOnBoard(const TPlaySession& s) {
+  return static_cast<int32_t>(std::count_if(s.Play.Fishkas.begin(), s.Play.Fishkas.end(),
+                                            [](const TFishka& f) { return f.State == kFishkaOnBoard; }));
+}
+
+TEST(PlayersKill, TheGamesSaveOfALevelInProgressIsKilledAtEveryStep) {
+  ZV_NEED_SHIPPED_ARCHIVE();
+  if (!TracingWorks()) GTEST_SKIP() << "system calls cannot be traced here";
+  test::TScreensGame g;
+  g.Game.SaveShowInstructions(false);
+  ASSERT_TRUE(g.ClickWidget("WTitle_BPlay"));
+  ASSERT_EQ(g.State(), kStatePlaying);
+  // A piece on the board, put by the bot with the mouse (the fixture's levels are small).
+  TGameHand hand(g);
+  TBotResult result;
+  for (int step = 0; step < 400 && PiecesOnBoard(g.Flow->Session) < 1; ++step) {
+    g.Frames(8);
+    BotMove(g.Flow->Session, hand, result);
+  }
+  ASSERT_GE(PiecesOnBoard(g.Flow->Session), 1);
+  ASSERT_EQ(g.State(), kStatePlaying);
+
+  const auto file = g.Game.PlayersFile();
+  std::string oldBytes, newBytes;
+  ASSERT_TRUE(ReadWholeFile(file, oldBytes));
+  const auto save = [&] { g.Game.Ui.HostMethods.Call("WGame_BSave_MouseUp"); };
+  ASSERT_FALSE(SaveKilledAt(INT_MAX, save));
+  ASSERT_TRUE(ReadWholeFile(file, newBytes));
+  ASSERT_NE(oldBytes, newBytes);
+  TKelParser doc;
+  std::string error;
+  ASSERT_EQ(ReadPlayersBytes(newBytes, doc, error), TPlayersRead::Read) << error;
+  const TKelXMLTag* player = PlayerAt(*PlayersRoot(doc), 0);
+  ASSERT_NE(player, nullptr);
+  EXPECT_NE(player->FindTag("SaveInLevelClassic"), nullptr) << "the level in progress is in the file";
+
+  KillAtEveryStep(file, &oldBytes, save, newBytes);
 }
 
 }  // namespace

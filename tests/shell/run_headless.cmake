@@ -3,7 +3,9 @@
 # working archive. With -DAGAIN=1 the script runs a second time in the same folder, and the
 # working archive must have been installed by the first run only. With -DNEXT=SCRIPT2 the
 # second run plays that script instead (a restart that finds what the first run saved).
-#   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1 [-DNEXT=...]] -P run_headless.cmake
+# With -DEXPECT_FILES="a;b" those files must be in the user folder after the runs.
+#   cmake -DZORVANE=... -DSCRIPT=... -DWORK=... [-DAGAIN=1 [-DNEXT=...]] [-DUSER_FILES=DIR]
+#         [-DEXPECT_FILES=...] -P run_headless.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # A script that needs files of its own in the user folder (options with the debug keys of
@@ -37,8 +39,9 @@ if(PACK_TOOL)
     message(FATAL_ERROR "zorvane-tool pack-level ended with ${packed}")
   endif()
 endif()
-# Every run but a first start (-DFIRST_START=1, which asks the name) finds the player "Player".
-if(NOT FIRST_START)
+# Every run but a first start (-DFIRST_START=1, which asks the name) or one whose USER_FILES
+# bring a players file finds the player "Player".
+if(NOT FIRST_START AND NOT EXISTS ${WORK}/user/players.dat)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/../fixtures/shell/players.xml ${WORK}/user/players.dat COPYONLY)
 endif()
 set(runs 1)
@@ -66,7 +69,7 @@ if(KEPT)
     message(FATAL_ERROR "${KEPT} was changed or removed by the run")
   endif()
 endif()
-foreach(f options.cfg Zorvane.log temp/game.zxc)
+foreach(f options.cfg Zorvane.log temp/game.zxc ${EXPECT_FILES})
   if(NOT EXISTS ${WORK}/user/${f})
     message(FATAL_ERROR "the run left no ${f} in its user folder")
   endif()

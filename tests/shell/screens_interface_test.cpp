@@ -179,8 +179,7 @@ TEST_F(TInterfaceOnly, HoldsEveryWidgetTheCodeNames) {
 // every method they call is a handler of the screen flow. Buttons whose screens come later
 // are hidden, so the game never offers a button that does nothing.
 TEST_F(TInterfaceOnly, ScriptsReachFormsObjectsAndHandlers) {
-  const std::set<std::string> later = {
-      "WTitle_BHighScores_MouseUp", "WTitle_BChangePlayer_MouseUp", "WGame_BStop_MouseUp"};
+  const std::set<std::string> later = {"WGame_BStop_MouseUp"};
   int methods = 0;
   for (const auto& object : game.Ui.Objects()) {
     const auto* w = dynamic_cast<const TKelInterfaceObject*>(object.get());
@@ -225,7 +224,13 @@ TEST_F(TInterfaceOnly, TheHandlersOfTheScreenFlowAreEnteredByTheirNames) {
         "WInstructions_TFPage1_TFClassic_BViewStacker_MouseUp",
         "WInstructions_TFPage1_TFStacker_BViewClassic_MouseUp", "WHintBonusFishka_BOk_MouseUp",
         "WHintBigBonusFishka_BOk_MouseUp", "WHintShadowFishka_BOk_MouseUp",
-        "WHintBeforeBonusLevel_BPlay_MouseUp"})
+        "WHintBeforeBonusLevel_BPlay_MouseUp", "WYourName_BOk_MouseUp", "WTitle_BChangePlayer_MouseUp",
+        "WChangePlayer_GPlayers_MouseDown", "WChangePlayer_BDone_MouseUp", "WChangePlayer_GPlayers_DblClick",
+        "WChangePlayer_BCancel_MouseUp", "WChangePlayer_BRename_MouseUp", "WRenamePlayer_BOk_MouseUp",
+        "WChangePlayer_BDelete_MouseUp", "WDelete_BOk_MouseUp", "WNewPlayer_BOk_MouseUp",
+        "WTitle_BHighScores_MouseUp", "WHighScores_BViewClassic_MouseUp", "WHighScores_BViewStacker_MouseUp",
+        "WHighScores_BClear_MouseUp", "WClearHighScores_BOk_MouseUp", "WHighScores_BOk_MouseUp",
+        "WGameComplete_BOk_MouseUp"})
     EXPECT_TRUE(game.Ui.HostMethods.Contains(name)) << name;
 }
 

@@ -146,6 +146,9 @@ TEST(ScreenShots, EveryScreenOfStartUpAndPlay) {
   ShowOver(g, "WGameComplete");
   Shot(g, "21-game-complete");
   ASSERT_TRUE(g.ClickWidget("WGameComplete_BOk"));
+  EXPECT_EQ(g.TopForm(), "WHighScores");
+  Shot(g, "22-high-scores");
+  ASSERT_TRUE(g.ClickWidget("WHighScores_BOk"));
   EXPECT_EQ(g.TopForm(), "WTitle");
   EXPECT_TRUE(g.Boxes.empty()) << g.Boxes.front();
 }

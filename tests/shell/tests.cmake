@@ -30,6 +30,16 @@ add_test(NAME shell_players_restart
                  -DWORK=${zv_shell_work}/players_restart -DAGAIN=1 -DFIRST_START=1 -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_players_restart PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
 
+# The end of the Classic campaign: the score goes into the high-score table; a damaged
+# high-score file is kept aside.
+add_test(NAME shell_game_complete_high_scores
+         COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane>
+                 -DSCRIPT=${ZV_TEST_FIXTURES}/shell/game_complete/game_complete.txt
+                 -DUSER_FILES=${ZV_TEST_FIXTURES}/shell/game_complete
+                 "-DEXPECT_FILES=HighScores.dat.bad;HighScores.dat"
+                 -DWORK=${zv_shell_work}/game_complete -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
+set_tests_properties(shell_game_complete_high_scores PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 300 LABELS "game;headless")
+
 # A run recorded with --record plays again to the same state and the same last screen.
 add_test(NAME shell_record_replay
          COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/replay/record_source.txt
