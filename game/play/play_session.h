@@ -19,9 +19,11 @@
 
 namespace zv {
 
-// Screen areas of the game screen (screen pixels, edges inclusive).
-inline constexpr TRect kTrayRect{5, 0, 792, 80};
-inline constexpr TRect kConveyorRect{5, 80, 795, 87};
+// Screen areas of the game screen (screen pixels, edges inclusive). The tray starts right of
+// the left panel, whose top holds the buttons "More" and "Save": no button lies over the tray,
+// where a tall piece would hide under it and a click on the piece would press the button.
+inline constexpr TRect kTrayRect{88, 0, 792, 80};
+inline constexpr TRect kConveyorRect{85, 80, 795, 87};
 inline constexpr TRect kFireButtonRect{1, 217, 85, 311};
 inline constexpr TRect kWaterButtonRect{1, 311, 85, 426};
 inline constexpr TRect kAirButtonRect{1, 426, 85, 516};
@@ -29,7 +31,7 @@ inline constexpr TRect kEarthPickUpRect{0, 91, 83, 174};
 inline constexpr TRect kDropSectionRect{0, 80, 83, 195};
 
 inline constexpr int32_t kTrayLine = 80;       // pieces stand on this line
-inline constexpr int32_t kTrayLeft = 5;        // left end of the tray's usable span
+inline constexpr int32_t kTrayLeft = 90;       // left end of the tray's usable span
 inline constexpr int32_t kTrayRight = 795;     // right end of the tray's usable span
 inline constexpr int32_t kTrayEntryX = 797;    // where a new piece enters
 inline constexpr int32_t kOffScreenX = 800;    // from here a piece is outside the screen

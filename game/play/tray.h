@@ -30,6 +30,15 @@ double AddPeriodFactorFor(int32_t fill);
 // level names no piece type with a weight. Returns the new piece's index, or -1.
 int32_t AddFishka(TPlaySession& s);
 
+// "More": adds a piece and runs the conveyor faster (TrackSpeed + kMoreSpeedBoost) until the
+// new piece can have ridden the whole tray, so that the pieces it brings come in at once
+// instead of queueing beyond the screen's edge. Returns the new piece's index, or -1.
+inline constexpr int32_t kMoreSpeedBoost = 200;  // pixels a second
+int32_t AddFishkaFast(TPlaySession& s, int32_t now);
+
+// The pieces of the tray the player sees, from the left: those left of kTrayVisibleX.
+size_t VisibleTrayPieces(TPlaySession& s);
+
 // The conveyor step of the game tick: slides the tray's pieces left by TrackSpeed × the time
 // since the last tick, and sets or clears NearLose (not in a bonus level).
 void ConveyorTick(TPlaySession& s, int32_t now);
@@ -45,6 +54,10 @@ bool TakeFishka(TPlaySession& s, int32_t index);
 // tray has no room (the piece stays held, turned back as it was taken). A failure inside
 // raises "Exception error in TKelGameEngine.PutFishkaBackInSteck!".
 bool PutFishkaBackInSteck(TPlaySession& s);
+
+// Whether the tray's gaps together are wide enough to take the piece back (lying down when it
+// is taller than the tray); an empty tray always is.
+bool TrayHasRoomFor(const TPlaySession& s, const TFishka& f);
 
 // The x a piece in the tray is at or is moving to.
 double TrayRestingX(const TFishka& f);

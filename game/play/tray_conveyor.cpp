@@ -1,6 +1,7 @@
 // The conveyor: pieces slide left at the level's track speed until they rest against the
 // piece before them; a tray that stays packed to its right end is full, and a full tray
 // loses the level after TimerLose milliseconds.
+#include <algorithm>
 #include <cmath>
 
 #include "game/play/game_tick.h"
@@ -48,6 +49,31 @@ void ConveyorTick(TPlaySession& s, int32_t now) {
   s.Extra.ConveyorOffset += dx;
   if (s.Extra.ConveyorOffset > kConveyorWrap) s.Extra.ConveyorOffset = 0;
   s.Host.MarkDirty(kConveyorRect);
+}
+
+int32_t AddFishkaFast(TPlaySession& s, int32_t now) {
+  const int32_t index = AddFishka(s);
+  const TFishka* f = FishkaAt(s, index);
+  if (f == nullptr) return index;
+  if (s.Game.BoostUntil == 0) {
+    s.Play.SpeedBoost = kMoreSpeedBoost;
+    s.Level.TrackSpeed += kMoreSpeedBoost;
+  }
+  // Long enough for the new piece to cross the whole tray at the raised speed.
+  const double distance = std::max(0.0, f->PosX - kTrayLeft);
+  const int32_t ride = static_cast<int32_t>(std::ceil(distance * 1000.0 / std::max(1, s.Level.TrackSpeed)));
+  s.Game.BoostUntil = std::max(s.Game.BoostUntil, std::max(now, 1) + ride);
+  return index;
+}
+
+size_t VisibleTrayPieces(TPlaySession& s) {
+  size_t count = 0;
+  for (int32_t index : s.Play.TStack) {
+    const TFishka* f = FishkaAt(s, index);
+    if (f == nullptr || !(TrayRestingX(*f) < kTrayVisibleX && f->PosX < kTrayVisibleX)) break;
+    ++count;
+  }
+  return count;
 }
 
 void FullTrayCheck(TPlaySession& s, int32_t now) {

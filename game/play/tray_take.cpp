@@ -27,6 +27,35 @@ struct TTrayGap {
   double Width() const { return std::max(0.0, End - Start); }
 };
 
+// The gaps of a tray that is not empty, left to right: before the first piece, between
+// pieces that start before the tray's right end, and after the last one when it ends before
+// it. xs gets the x every piece rests at or moves to.
+std::vector<TTrayGap> TrayGaps(const TPlaySession& s, std::vector<double>& xs) {
+  std::vector<double> rights;
+  xs.clear();
+  for (int32_t index : s.Play.TStack) {
+    const TFishka* p = index >= 0 && static_cast<size_t>(index) < s.Play.Fishkas.size()
+                           ? &s.Play.Fishkas[static_cast<size_t>(index)]
+                           : nullptr;
+    const double x = p ? TrayRestingX(*p) : 0;
+    xs.push_back(x);
+    rights.push_back(x + (p ? p->Width : 0));
+  }
+  if (xs.empty()) return {};
+  std::vector<TTrayGap> gaps{{kTrayLeft, xs[0], 0}};
+  bool lastIncluded = xs[0] < kTrayRight;
+  for (size_t i = 1; i < xs.size() && lastIncluded; ++i) {
+    if (xs[i] >= kTrayRight) {
+      lastIncluded = false;
+      break;
+    }
+    gaps.push_back({rights[i - 1] + kTrayGap, xs[i], i});
+  }
+  if (lastIncluded && rights.back() < kTrayRight)
+    gaps.push_back({rights.back(), static_cast<double>(kTrayRight), xs.size()});
+  return gaps;
+}
+
 void TurnBackAsTaken(TPlaySession& s, TFishka& f) {
   if (s.Extra.TakenType >= 0) f.FishkaType = s.Extra.TakenType;
   SizeFishkaToPicture(s, f);
@@ -64,7 +93,7 @@ bool PutBack(TPlaySession& s) {
   // 2. An empty tray takes the piece where the mouse is.
   if (s.Play.TStack.empty()) {
     double x = std::trunc(mouseX - f.Width / 2);
-    if (x <= 4) x = kTrayLeft;
+    if (x < kTrayLeft) x = kTrayLeft;
     f.PosX = f.TargetX = x;
     f.X = static_cast<int32_t>(x);
     f.PosY = f.TargetY = kTrayLine - f.Height;
@@ -79,24 +108,8 @@ bool PutBack(TPlaySession& s) {
   }
 
   // 3. The gaps of the tray, left to right.
-  std::vector<double> xs, rights;
-  for (int32_t index : s.Play.TStack) {
-    const TFishka* p = FishkaAt(s, index);
-    const double x = p ? TrayRestingX(*p) : 0;
-    xs.push_back(x);
-    rights.push_back(x + (p ? p->Width : 0));
-  }
-  std::vector<TTrayGap> gaps{{kTrayLeft, xs[0], 0}};
-  bool lastIncluded = xs[0] < kTrayRight;
-  for (size_t i = 1; i < xs.size() && lastIncluded; ++i) {
-    if (xs[i] >= kTrayRight) {
-      lastIncluded = false;
-      break;
-    }
-    gaps.push_back({rights[i - 1] + kTrayGap, xs[i], i});
-  }
-  if (lastIncluded && rights.back() < kTrayRight)
-    gaps.push_back({rights.back(), static_cast<double>(kTrayRight), xs.size()});
+  std::vector<double> xs;
+  std::vector<TTrayGap> gaps = TrayGaps(s, xs);
   double total = 0;
   for (const TTrayGap& g : gaps) total += g.Width();
   auto fail = [&] {
@@ -144,6 +157,15 @@ bool PutBack(TPlaySession& s) {
 }
 
 }  // namespace
+
+bool TrayHasRoomFor(const TPlaySession& s, const TFishka& f) {
+  if (s.Play.TStack.empty()) return true;
+  std::vector<double> xs;
+  double total = 0;
+  for (const TTrayGap& g : TrayGaps(s, xs)) total += g.Width();
+  // A piece too tall for the tray goes in lying down.
+  return total >= (f.Height > kTrayLine ? std::min(f.Width, f.Height) : f.Width);
+}
 
 int32_t GetFishka(TPlaySession& s) {
   int32_t found = -1;

@@ -76,6 +76,9 @@ TEpisodeMapView EpisodeMapView(const TGame& game, int32_t episode, int32_t flyin
     if (played) {
       cell.State = TMapCellState::Played;
       cell.Picture = PreviewPictureName(TPreviewKind::Fish, l.FileName);
+      // A finished campaign stays at its last level, which is played: the preview shows it
+      // as the player left it, not as a level still to play.
+      if (cell.Level == player.CurrentLevel) view.NextPreview = cell.Picture;
     } else if (cell.Level == player.CurrentLevel) {
       cell.State = TMapCellState::Next;
       cell.Picture = PreviewPictureName(TPreviewKind::Frag, l.FileName);

@@ -38,11 +38,18 @@ void ShowCompleteOverlay(TProgression& p) {
   SetVisible(p, "WGame_BContinue", true);
 }
 
+// The end of a campaign. The dialog stands over the finished picture as the level-complete
+// overlay does: the play buttons go; the progress (the last level's place on the map, the
+// score) is saved, so that the map shows the campaign finished when the player comes back.
 TCampaignScreen ShowGameComplete(TProgression& p) {
   TGame& game = p.Session.Game;
   game.GameState = kStateModal;
   p.State.GameComplete = true;
   p.State.BonusLevelNext = false;
+  for (const char* widget : {"WGame_BAdd", "WGame_BSave", "WGame_BMenu"}) SetVisible(p, widget, false);
+  KeepPrevScore(p);
+  (StackerCampaignPlayed(p) ? game.Player.HighScoreStacker : game.Player.HighScoreClassic) = true;
+  SaveCampaignPlayer(p, kStateModal);
   SetCaption(p, "WGameComplete_EName", game.Player.Name);
   SetCaption(p, "WGameComplete_LYourScoreCount", std::to_string(game.Player.Score));
   p.Session.Host.ShowForm("WGameComplete");

@@ -193,6 +193,7 @@ bool BuildLevelPreview(TSurfEngine& surfaces, const TGeometry& geometry, const T
     TPoint anchor;
     if (!FragAnchor(geometry, f, anchor)) continue;
     const TPoint p = FragPicturePosition(FragKindOf(f), InWork(anchor, at));
+    if (p.Y < 0) continue;  // a row cut by the top edge (a Stacker tower) is left out whole
     const std::string halo = HaloPicture(present, f);
     surfaces.DrawWithAlphaChannel(halo, kPreviewWorkSurface, p.X - kHaloMargin, p.Y - kHaloMargin, 255);
     coverage.Add(surfaces.FindSurface(halo), p.X - kHaloMargin, p.Y - kHaloMargin, 128);
@@ -203,6 +204,7 @@ bool BuildLevelPreview(TSurfEngine& surfaces, const TGeometry& geometry, const T
     if (!FragAnchor(geometry, f, anchor)) continue;
     const int32_t kind = FragKindOf(f);
     const TPoint p = FragPicturePosition(kind, InWork(anchor, at));
+    if (p.Y < 0) continue;
     const std::string picture = PreviewFragPicture(level, i, kind, filled);
     surfaces.DrawWithAlphaChannel(picture, kPreviewWorkSurface, p.X, p.Y, 255);
     coverage.Add(surfaces.FindSurface(picture), p.X, p.Y, 256);

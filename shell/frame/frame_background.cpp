@@ -37,9 +37,11 @@ void EnsureSurface(TSurfEngine& s, const std::string& name, int w, int h, int fi
 
 // The drop section as the rules leave it: the open bin from the level's first frame on; a
 // closed bin shows the dropped piece faintly under the bin's picture, "on" until its closing
-// moment and "off" from then on. Drawn during play and under a menu over play.
+// moment and "off" from then on. Drawn during play, under a menu over play and under the
+// level-complete overlay (without it the bin's frame stood empty).
 void DrawDropSection(TFrameContext& ctx, TPlaySession& s) {
-  if (s.Game.GameState != kStatePlaying && s.Game.GameState != kStateModal) return;
+  const uint8_t state = s.Game.GameState;
+  if (state != kStatePlaying && state != kStateModal && state != kStateLevelCompleted) return;
   if (s.Play.DropOpen) {
     ctx.Surfaces.DrawWithAlphaChannel("DropSectionOn.png", kBackgroundSurface, kDropSectionArea.Left,
                                       kDropSectionArea.Top, 255);

@@ -11,6 +11,7 @@
 #include "game/board_transform.h"
 #include "game/frag_lookup.h"
 #include "game/play/play_session.h"
+#include "game/play/tray.h"
 #include "shell/board/board_layers.h"
 #include "shell/frame/frame_background.h"
 #include "ui/fonts/kel_font.h"
@@ -24,9 +25,14 @@ constexpr uint8_t kHoverPieceAlpha = 210;
 constexpr uint8_t kElementHoverAlpha = 230;
 constexpr uint8_t kDropHoverAlpha = 200;
 constexpr uint8_t kRibbonAlpha = 80;
-constexpr int32_t kRibbonWidth = 792;
+// A held piece where it cannot go: see-through and reddened.
+constexpr uint8_t kRefusedPieceAlpha = 150;
+constexpr uint32_t kRefusedTint = 0x2020E0;  // red (red + 256 × green + 65536 × blue)
+constexpr int kRefusedTintAmount = 120;
+constexpr int32_t kBoardLeftX = 85;
 constexpr int32_t kTraySurround = 4;
-constexpr TRect kConveyorStrip{5, 80, 795, 91};
+constexpr TRect kConveyorStrip{kConveyorRect.Left, 80, 795, 91};
+constexpr int32_t kRibbonWidth = kConveyorStrip.Right - kConveyorStrip.Left;
 
 void DrawForms(TFrameContext& ctx) {
   if (ctx.Interface.DrawForms) ctx.Interface.DrawForms();
@@ -124,13 +130,30 @@ void DrawDropHighlight(TFrameContext& ctx) {
   ctx.Grid().FillRedrawRect(kDropSectionArea);
 }
 
+// Whether the held piece hangs where it cannot go: over a tray without room for it, or over
+// the board where it does not fit. The player sees it at once, instead of finding out by a
+// click that plays the error sound and leaves the piece hanging over its neighbours.
+bool HeldPieceRefused(TPlaySession& s, const TFishka& f, TPoint mouse) {
+  if (PointInRect(kTrayRect, mouse)) return !TrayHasRoomFor(s, f);
+  const bool overBoard = mouse.X > kBoardLeftX && mouse.Y >= kBoardTopY;
+  return overBoard && !s.Play.Fits;
+}
+
 void DrawHeldPiece(TFrameContext& ctx) {
   TPlaySession& s = *ctx.Play;
   const TFishka* f = HeldFishka(s);
   if (f == nullptr) return;
   const TFishkaType* type = FishkaTypeAt(s, f->FishkaType);
   if (type == nullptr) return;
-  ctx.Surfaces.DrawWithAlphaChannel(f->Shadow ? type->ShadowPicture : type->Picture, kFrameSurface, f->X, f->Y, 255);
+  const std::string& picture = f->Shadow ? type->ShadowPicture : type->Picture;
+  if (HeldPieceRefused(s, *f, ctx.Mouse))
+    ctx.Surfaces.DrawWithAlphaChannel(picture, kFrameSurface, f->X, f->Y, kRefusedPieceAlpha, std::nullopt,
+                                      kRefusedTint, kRefusedTintAmount);
+  else
+    ctx.Surfaces.DrawWithAlphaChannel(picture, kFrameSurface, f->X, f->Y, 255);
+  // Where the piece is drawn, whether or not it stands at the mouse: the next frame restores
+  // it, so that a piece that moves away or is put down leaves nothing behind.
+  ctx.Grid().FillRedrawRect({f->X, f->Y, f->X + f->Width, f->Y + f->Height});
   const int32_t wide = f->Width / 2 + 5 + (f->Shadow ? 7 : 0);
   const int32_t high = f->Height / 2 + 5 + (f->Shadow ? 7 : 0);
   ctx.Grid().FillRedrawRect({std::min(ctx.Mouse.X, ctx.CursorDrawn.X) - wide, std::min(ctx.Mouse.Y, ctx.CursorDrawn.Y) - high,
@@ -150,20 +173,21 @@ bool PlayUnderDialog(const TFrameContext& ctx) {
 
 // The play picture's moving parts that the play background lacks, as they stood when the
 // dialog opened: the tray with its ribbon, the pieces sliding back, the bonus pictures, the
-// falling zones and what lies on them, and the held piece. The whole screen is marked in
-// this state, so nothing is marked here.
+// falling zones and what lies on them. The held piece is not drawn: it hangs at the mouse,
+// which went to the dialog (and to the menu button under the score), and it is drawn again
+// at the mouse when play goes on. The whole screen is marked in this state, so nothing is
+// marked here.
 void DrawPlayUnderDialog(TFrameContext& ctx) {
-  TPlaySession& s = *ctx.Play;
-  DrawTrayLayer(ctx, kFrameSurface);
-  DrawRibbon(ctx);
-  DrawMovingPieces(ctx, kFrameSurface);
+  // A won level (the end of a campaign, a bonus level's prize) shows its finished picture, as
+  // the level-complete overlay does: the tray that would go on filling is not part of it.
+  if (!ctx.Play->Extra.CompleteShown) {
+    DrawTrayLayer(ctx, kFrameSurface);
+    DrawRibbon(ctx);
+    DrawMovingPieces(ctx, kFrameSurface);
+  }
   if (!ctx.State.BonusPictures.empty()) DrawBonusPictures(ctx, kFrameSurface);
   DrawFallingZones(ctx, kFrameSurface);
   DrawPiecesOnFallingZones(ctx, kFrameSurface);
-  if (const TFishka* f = HeldFishka(s))
-    if (const TFishkaType* type = FishkaTypeAt(s, f->FishkaType))
-      ctx.Surfaces.DrawWithAlphaChannel(f->Shadow ? type->ShadowPicture : type->Picture, kFrameSurface, f->X,
-                                        f->Y, 255);
 }
 
 void ComposePlay(TFrameContext& ctx) {

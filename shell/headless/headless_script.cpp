@@ -24,6 +24,7 @@
 #include "shell/screens/screens.h"
 #include "shell/headless/script_keys.h"
 #include "shell/headless/script_probes.h"
+#include "ui/widgets/kel_form.h"
 
 namespace zv {
 
@@ -371,14 +372,31 @@ private:
            game_.Frame.Play == &game_.Screens->Session;
   }
 
+  // A hint over play (the first gem or shadow piece) is answered as a player would: its OK
+  // is clicked and play goes on. False when no hint is on top.
+  bool AnswerHint() {
+    const TKelForm* top = game_.Ui.TopModal();
+    if (game_.Closing || top == nullptr) return false;
+    for (const char* hint : {"WHintBonusFishka", "WHintBigBonusFishka", "WHintShadowFishka"}) {
+      if (top->Name() != hint) continue;
+      const TRect r = WidgetScreenRect(game_.Ui, std::string(hint) + "_BOk");
+      Move((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      Button(true, platform::kButtonLeft);
+      Button(false, platform::kButtonLeft);
+      Wait(kScriptFrameMs);
+      return InPlay();
+    }
+    return false;
+  }
+
   // Plays as the bot for up to `ms` of game time: a few moves while pieces fit, then a
-  // pause of kBotThinkMs with its frames, until the level leaves play.
+  // pause of kBotThinkMs with its frames, until the level leaves play (a hint is answered).
   TBotResult PlayAsBot(int ms) {
     TBotResult result;
     if (!InPlay()) return result;
     TPlaySession& s = game_.Screens->Session;
     TScriptHand hand(*this);
-    for (int left = ms; left > 0 && InPlay(); left -= kBotThinkMs) {
+    for (int left = ms; left > 0 && (InPlay() || AnswerHint()); left -= kBotThinkMs) {
       for (int moves = 0; moves < 8 && InPlay() && BotMove(s, hand, result); ++moves) {
       }
       Wait(std::min(left, kBotThinkMs));

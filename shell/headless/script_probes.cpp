@@ -103,6 +103,26 @@ std::string TrayPieces(TKelGameEngine& g, TArgs) {
   return s == nullptr ? "(no level)" : std::to_string(s->Play.TStack.size());
 }
 
+// The tray's pieces the player sees: from the left, those left of where the screen's edge
+// hides a piece riding in.
+std::string TrayShown(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  size_t count = 0;
+  for (int32_t index : s->Play.TStack) {
+    if (index < 0 || static_cast<size_t>(index) >= s->Play.Fishkas.size() ||
+        !(s->Play.Fishkas[static_cast<size_t>(index)].PosX < kTrayVisibleX))
+      break;
+    ++count;
+  }
+  return std::to_string(count);
+}
+
+std::string Held(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  return s == nullptr ? "(no level)" : YesNo(s->Play.Held >= 0);
+}
+
 // The pictures of the surface store in bytes, without the level previews and the map's tiles:
 // those are the mosaic that grows with the campaign by design; everything else must stay
 // flat from level to level.
@@ -196,6 +216,8 @@ const std::array kProbes{
     TScriptProbe{"level-frags", 0, "frags of the level shown and their count per zone: N: z0 z1 ...", LevelFrags},
     TScriptProbe{"board-pieces", 0, "pieces lying on the board", PiecesOnBoard},
     TScriptProbe{"tray-pieces", 0, "pieces on the tray", TrayPieces},
+    TScriptProbe{"tray-shown", 0, "pieces on the tray the player sees (not riding in beyond the edge)", TrayShown},
+    TScriptProbe{"held", 0, "yes while a piece hangs at the mouse", Held},
     TScriptProbe{"log", 1, "TEXT: yes when a line of Zorvane.log holds the text", LogHas},
     TScriptProbe{"surface-bytes", 0, "bytes of the surface store without level previews and map tiles", SurfaceBytes},
     TScriptProbe{"amulets", 0, "the player's amulets of the mode, by comma, or none", Amulets},

@@ -45,6 +45,13 @@ void RegisterDialogHandlers(TScreenFlow& flow) {
   m.Add("WGameOver_BOk_MouseUp", [&flow] {
     flow.Guard("WGameOver_BOk_MouseUp", [&] { flow.Follow(RetryAfterLose(flow.Campaign(), flow.Now())); });
   });
+  // Leaving a lost level instead of trying again: as aborting it.
+  m.Add("WGameOver_BLeave_MouseUp", [&flow] {
+    flow.Guard("WGameOver_BLeave_MouseUp", [&] {
+      flow.ClearPlayEffects();
+      flow.Follow(AbortLevel(flow.Campaign(), flow.Now()));
+    });
+  });
   m.Add("WBonusLevelFailed_BOk_MouseUp", [&flow] {
     flow.Guard("WBonusLevelFailed_BOk_MouseUp",
                [&] { flow.Follow(AfterBonusLevel(flow.Campaign(), false, flow.Now())); });

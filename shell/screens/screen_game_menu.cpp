@@ -29,7 +29,7 @@ void AddMorePieces(TScreenFlow& flow) {
   if (flow.Game.Game.GameState != kStatePlaying || flow.Game.Frame.Play == nullptr) return;
   TPlaySession& s = flow.Session;
   s.Host.PlaySound("MoreFishka");
-  if (AddFishka(s) < 0) return;
+  if (AddFishkaFast(s, flow.Now()) < 0) return;
   const int32_t period = static_cast<int32_t>(s.Level.AddFishka * s.Level.AddPeriodFactor);
   s.Extra.LastAddAt = flow.Now() + kNextAddAfterMoreMs - period;
   s.Host.RedrawAll();
@@ -61,8 +61,15 @@ void RegisterGameMenuHandlers(TScreenFlow& flow) {
     flow.RebuildPlayBackground();
   });
   m.Add("WGameMenu_BInstructions_MouseUp", [&flow] { flow.ShowInstructions(TInstructionsFrom::GameMenu); });
-  m.Add("WGameMenu_BAbortLevel_MouseUp", [&flow] { flow.Game.Ui.ShowModal("WAbortLevel"); });
-  m.Add("WGameMenu_BQuitGame_MouseUp", [&flow] { flow.Game.Ui.ShowModal("WQuitGame"); });
+  // The questions take the menu's place: its buttons would show around them.
+  m.Add("WGameMenu_BAbortLevel_MouseUp", [&flow] {
+    flow.HideForm("WGameMenu");
+    flow.Game.Ui.ShowModal("WAbortLevel");
+  });
+  m.Add("WGameMenu_BQuitGame_MouseUp", [&flow] {
+    flow.HideForm("WGameMenu");
+    flow.Game.Ui.ShowModal("WQuitGame");
+  });
   // Back to the title from the game menu: the level is left, as "WExitToMainMenu" does.
   m.Add("WGameMenu_BQuit_MouseUp", [&flow] { flow.Game.Ui.HostMethods.Call("WExitToMainMenu_BOk_MouseUp"); });
 }

@@ -38,10 +38,12 @@ std::string PadLeft(std::string text, size_t width) {
   return text;
 }
 
-// Takes a tray piece onto the mouse; it follows the mouse at once.
-void TakeTrayPiece(TScreenFlow& flow, size_t place) {
+// Takes a tray piece onto the mouse; it follows the mouse at once. The keys 1 to 9 count
+// only the pieces the player sees: one still riding in beyond the screen's edge is not there
+// for them.
+void TakeTrayPiece(TScreenFlow& flow, size_t place, bool onlyVisible) {
   TPlaySession& s = flow.Session;
-  if (place >= s.Play.TStack.size()) return;
+  if (place >= (onlyVisible ? VisibleTrayPieces(s) : s.Play.TStack.size())) return;
   if (TakeFishka(s, s.Play.TStack[place]))
     if (TFishka* held = HeldFishka(s)) FollowMouse(s, *held);
   s.Host.RedrawAll();
@@ -55,9 +57,9 @@ void PlayKeys(TScreenFlow& flow, int32_t key, bool debug) {
     // An empty tray gets its pieces first; a level that names no pieces leaves it empty and
     // nothing is taken.
     if (s.Play.TStack.empty()) AddFishka(s);
-    TakeTrayPiece(flow, 0);
+    TakeTrayPiece(flow, 0, false);
   } else if (!held && key >= kKey1 && key <= kKey9) {
-    TakeTrayPiece(flow, static_cast<size_t>(key - kKey1));
+    TakeTrayPiece(flow, static_cast<size_t>(key - kKey1), true);
   }
   if (!debug) return;
   TPlayer& player = s.Game.Player;
@@ -134,12 +136,15 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
   if (IScreenExtension* editor = flow.ExtensionOf(state))
     if (editor->KeyDown(key, shift)) return;
 
-  if (key == kKeyReturn) {
-    // Enter never reaches the interface; with Alt it switches window and full screen.
-    if ((shift & kShiftAlt) != 0) game.ChangeWindowMode();
+  if (key == kKeyReturn && (shift & kShiftAlt) != 0) {
+    // Alt+Enter switches window and full screen.
+    game.ChangeWindowMode();
     return;
   }
   if (game.LoadingCallbackActive || game.Surfaces.FindSurface(kMemorySurface) == nullptr) return;
+  // Enter presses the top form's default button and never reaches an edit (the forms see to
+  // it); the name dialog has its own.
+  if (key == kKeyReturn && flow.TopForm() == "WYourName") return;
   int32_t k = key;
   game.Ui.KeyDown(k, shift);
   // Ctrl with A, C, V or X types the control character of select all, copy, paste or cut:

@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "game/amulet_files.h"
 #include "game/play/game_tick.h"
+#include "game/play/placing.h"
 #include "game/play/play_pause.h"
 #include "game/progression/campaign_host.h"
 #include "shell/frame/frame_compose.h"
@@ -291,8 +292,14 @@ void TScreenFlow::TickGameState() {
       // from the editor, or to a level that is finishing).
       ResumePlay();
       if (Game.Frame.Play == &Session) {
+        // The held piece hangs at the mouse: after a menu or a dialog the mouse is elsewhere,
+        // and the piece follows it at once, not only at the next move.
+        if (const TFishka* held = HeldFishka(Session))
+          if (held->X != Session.Extra.Mouse.X - held->Width / 2 || held->Y != Session.Extra.Mouse.Y - held->Height / 2)
+            MoveMouse(Session, Session.Extra.Mouse);
         Guard("GameTick", [this] { GameTick(Session, Now()); });
         RefreshPlayLabels();
+        if (Game.Game.GameState == kStatePlaying) ShowPlayHint(*this);
       }
       break;
     case kStateShop:

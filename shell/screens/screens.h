@@ -168,6 +168,10 @@ void RegisterBetweenLevelsHandlers(TScreenFlow& flow);
 void RegisterShopHandlers(TScreenFlow& flow);
 // The shop's work in a frame: a bought amulet that has arrived in the player's row.
 void TickShop(TScreenFlow& flow);
+// The first bonus gem, big gem or shadow piece a player sees on the tray pauses play under its
+// hint ("WHintBonusFishka", "WHintBigBonusFishka", "WHintShadowFishka"), when the player shows
+// hints and has not had that one. True when a hint opened (screen_hints.cpp).
+bool ShowPlayHint(TScreenFlow& flow);
 
 // The keyboard (screen_keys.cpp): FormKeyDown after the shift state is recorded, and the
 // surface report of the debug keys.

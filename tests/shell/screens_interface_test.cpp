@@ -269,19 +269,15 @@ TEST_F(TInterfaceOnly, InstructionPagesSwitchByTheirScripts) {
   EXPECT_TRUE(boxes.empty());
 }
 
-// The play screen's buttons "Save" and "More" sit in the tray, where the board's click takes
-// no piece under them; the rest of the play screen's widgets stay off the board.
-TEST_F(TInterfaceOnly, PlayButtonsSitWhereTheBoardExpectsThem) {
+// No widget of the play screen lies over the tray, where a tall piece would hide under it
+// and a click on the piece would press the button; all of them stay on the left panel.
+TEST_F(TInterfaceOnly, PlayButtonsStayOffTheTrayAndTheBoard) {
   const auto rect = [&](const char* n) { return WidgetScreenRect(game.Ui, n); };
-  for (const char* inTray : {"WGame_BSave", "WGame_BAdd"}) {
-    const TRect r = rect(inTray);
-    EXPECT_TRUE(r.Left >= kTrayRect.Left && r.Right <= kTrayRect.Right && r.Top >= kTrayRect.Top &&
-                r.Bottom <= kTrayRect.Bottom)
-        << inTray;
-  }
-  for (const char* panel : {"WGame_BMenu", "WGame_LScoreCount", "WGame_LGoldCount", "WGame_LFireCount",
-                            "WGame_LWaterCount", "WGame_LAirCount"})
+  for (const char* panel : {"WGame_BSave", "WGame_BAdd", "WGame_BMenu", "WGame_LScoreCount", "WGame_LGoldCount",
+                            "WGame_LFireCount", "WGame_LWaterCount", "WGame_LAirCount"}) {
     EXPECT_LE(rect(panel).Right, 85) << panel << " stays on the left panel";
+    EXPECT_LT(rect(panel).Right, kTrayRect.Left) << panel << " stays off the tray";
+  }
 }
 
 }  // namespace

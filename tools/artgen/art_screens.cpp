@@ -17,6 +17,8 @@ constexpr int kScreenW = 800, kScreenH = 600;
 // Where the play screen's parts lie (screen pixels).
 constexpr int kTrayBottom = 80, kStripBottom = 87;
 constexpr int kPanelRight = 85, kBoardTop = 92, kBoardW = 713, kBoardH = 505;
+// The tray runs right of the left panel, whose top holds the "More" and "Save" buttons.
+constexpr int kTrayLeft = 88, kTrayRight = 795;
 
 void Sky(ArtContext& ctx, Canvas& c, uint32_t seed, int stars) {
   NightSky(c, ctx.C("sky_top"), ctx.C("sky_mid"), ctx.C("sky_low"), ctx.C("mist"), ctx.C("star"), seed, stars);
@@ -69,7 +71,8 @@ void TitleScreen(ArtContext& ctx) {
 void LeftPanel(ArtContext& ctx, cairo_t* cr, bool sockets) {
   cairo_pattern_t* wood = WoodPattern(kPanelRight, kScreenH, ctx.C("wood_light"), ctx.C("wood_dark"), 5, true);
   cairo_set_source(cr, wood);
-  cairo_rectangle(cr, 0, kStripBottom, kPanelRight, kScreenH - kStripBottom);
+  const int top = sockets ? 0 : kStripBottom;  // in play the panel reaches the top, beside the tray
+  cairo_rectangle(cr, 0, top, kPanelRight, kScreenH - top);
   cairo_fill(cr);
   cairo_pattern_destroy(wood);
   auto inset = [&](double x, double y, double w, double h) {
@@ -80,6 +83,7 @@ void LeftPanel(ArtContext& ctx, cairo_t* cr, bool sockets) {
   };
   inset(4, 95, 77, 119);  // drop section
   if (sockets) {
+    inset(4, 3, 77, 76);  // the "More" and "Save" buttons' plaque
     const double tops[3] = {217, 317, 426}, bottoms[3] = {311, 426, 516};
     const Rgba tint[3] = {ctx.C("fire"), ctx.C("water"), ctx.C("air")};
     for (int i = 0; i < 3; ++i) {
@@ -116,17 +120,17 @@ void PlayBackground(ArtContext& ctx, const std::string& name, bool tray) {
     cairo_pattern_add_color_stop_rgb(v, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(v, 1, b.r, b.g, b.b);
     cairo_set_source(cr, v);
-    cairo_rectangle(cr, 5, 0, 790, kTrayBottom);
+    cairo_rectangle(cr, kTrayLeft, 0, kTrayRight - kTrayLeft, kTrayBottom);
     cairo_fill(cr);
     cairo_pattern_destroy(v);
-    for (int i = 0; i < 12; ++i) Glow(cr, 40 + i * 66, 60, 46, ctx.C("lantern"), 0.05);
+    for (int i = 0; i < 11; ++i) Glow(cr, 120 + i * 66, 60, 46, ctx.C("lantern"), 0.05);
     // the conveyor belt under the pieces
     SetSource(cr, ctx.C("ink"));
-    cairo_rectangle(cr, 5, kTrayBottom, 790, kStripBottom - kTrayBottom);
+    cairo_rectangle(cr, kPanelRight, kTrayBottom, kTrayRight - kPanelRight, kStripBottom - kTrayBottom);
     cairo_fill(cr);
     SetSource(cr, ctx.C("gold"));
-    cairo_rectangle(cr, 5, kTrayBottom, 790, 1);
-    cairo_rectangle(cr, 5, kStripBottom - 1, 790, 1);
+    cairo_rectangle(cr, kPanelRight, kTrayBottom, kTrayRight - kPanelRight, 1);
+    cairo_rectangle(cr, kPanelRight, kStripBottom - 1, kTrayRight - kPanelRight, 1);
     cairo_fill(cr);
     // groove of the tray timer bar (784,4)-(795,79)
     RoundedRect(cr, 783, 3, 13, 77, 4);

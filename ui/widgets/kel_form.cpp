@@ -60,6 +60,8 @@ const TKelClassInfo& TKelForm::ClassInfo() {
           Prop::Str("HeadLine", &T::HeadLineText, &T::SetHeadLineText),
           Prop::Str("OpaqueRect", &T::OpaqueRectText, &T::SetOpaqueRectText),
           Prop::Bool("UseOpaqueRect", &T::UseOpaqueRect),
+          Prop::Str("DefaultButton", &T::DefaultButton),
+          Prop::Str("CancelButton", &T::CancelButton),
       });
   return info;
 }
@@ -151,7 +153,25 @@ void TKelForm::SetName(const std::string& name) {
   for (TKelInterfaceObject* child : Children) child->ParentName = Name();
 }
 
+namespace {
+
+// A button that had the mouse when its form was hidden never hears that the mouse left: it
+// would come back lit wherever the mouse is. Hiding or showing a form forgets the mouse in
+// everything it holds; the next move over it lights what is under the mouse.
+void ForgetMouse(TKelForm& form) {
+  for (TKelInterfaceObject* child : form.Children) {
+    if (child->MouseOver) {
+      child->MouseOver = false;
+      child->Invalidate();
+    }
+    if (auto* inner = dynamic_cast<TKelForm*>(child)) ForgetMouse(*inner);
+  }
+}
+
+}  // namespace
+
 void TKelForm::SetVisible(bool v) {
+  if (v != Visible()) ForgetMouse(*this);
   TKelInterfaceObject::SetVisible(v);
   if (v) return;
   StartTime = 0;
@@ -180,7 +200,41 @@ void TKelForm::UpdatePosition() {
 
 // ---- Keyboard -----------------------------------------------------------------------------------
 
+bool TKelForm::PressButton(const std::string& names) {
+  TKelInterfaceEngine* engine = InterfaceEngine();
+  if (engine == nullptr) return false;
+  size_t start = 0;
+  while (start < names.size()) {
+    size_t end = names.find(';', start);
+    if (end == std::string::npos) end = names.size();
+    auto* button = engine->GetObjectAs<TKelInterfaceObject>(names.substr(start, end - start));
+    start = end + 1;
+    if (button == nullptr) continue;
+    // A button of this form (or of a frame inside it) that shows, with every frame up to here.
+    bool shown = true, inside = false;
+    const TKelObject* up = button;
+    for (int depth = 0; up != nullptr && depth < 1000 && !inside; ++depth, up = up->Parent()) {
+      inside = up == this;
+      if (const auto* w = dynamic_cast<const TKelInterfaceObject*>(up); w != nullptr && !inside)
+        shown = shown && w->Visible();
+    }
+    if (!inside || !shown) continue;
+    button->QueueScript(button->SoundMouseDown, button->OnMouseUp);
+    return true;
+  }
+  return false;
+}
+
 void TKelForm::KeyDown(int32_t& key, TShiftState shift) {
+  if (key == kKeyReturn && (shift & kShiftAlt) == 0) {
+    PressButton(DefaultButton);
+    key = 0;
+    return;
+  }
+  if (key == kKeyEscape && PressButton(CancelButton)) {
+    key = 0;
+    return;
+  }
   if (key == kKeyTab) {
     if (shift & kShiftKey)
       FocusPrevious();

@@ -30,6 +30,11 @@ public:
   std::string OpaqueRectText() const { return RectText(OpaqueRect); }
   void SetOpaqueRectText(const std::string& text) { ParseRectText(text, OpaqueRect); }
   bool UseOpaqueRect = false;
+  // The buttons that Enter and Escape press while the form is on top, as a click would (its
+  // sound and its OnMouseUp script): names of widgets, several separated by ";" (the first
+  // visible one is pressed). Enter never goes further: an edit does not receive it.
+  std::string DefaultButton;
+  std::string CancelButton;
 
   TRect HeadLine;    // the draggable area, relative to the form
   TRect OpaqueRect;  // a screen rectangle
@@ -65,6 +70,9 @@ public:
   // The base copy; then every child of the source is cloned into a new widget named this
   // form's name followed by the child's name.
   void Assign(const TKelObject& source) override;
+
+  // Presses the first visible button of a ";"-separated list of names; false when none is.
+  bool PressButton(const std::string& names);
 
   // Drop references to a widget that is going away.
   void ForgetWidget(const TKelInterfaceObject* widget);

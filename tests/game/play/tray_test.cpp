@@ -165,15 +165,15 @@ TEST(Conveyor, PiecesSlideLeftUntilTheyRestAgainstEachOther) {
   level.TrackSpeed = 100;
   level.AddFishka = 1000000;  // no new pieces by themselves
   auto h = StartedHarness(level);
-  const int32_t a = AddTrayPiece(*h, "Rect1", 20);
+  const int32_t a = AddTrayPiece(*h, "Rect1", kTrayLeft + 15);
   const int32_t b = AddTrayPiece(*h, "Rect1", 300);
   h->Tick(1100);  // 100 ms: 10 pixels
-  EXPECT_DOUBLE_EQ(h->Play.Fishkas[a].PosX, 10);
+  EXPECT_DOUBLE_EQ(h->Play.Fishkas[a].PosX, kTrayLeft + 5);
   EXPECT_DOUBLE_EQ(h->Play.Fishkas[b].PosX, 290);
   h->Advance(5000);
-  EXPECT_DOUBLE_EQ(h->Play.Fishkas[a].PosX, 5);
-  EXPECT_DOUBLE_EQ(h->Play.Fishkas[b].PosX, 5 + 70 + 3);
-  EXPECT_EQ(h->Play.Fishkas[b].X, 78);
+  EXPECT_DOUBLE_EQ(h->Play.Fishkas[a].PosX, kTrayLeft);
+  EXPECT_DOUBLE_EQ(h->Play.Fishkas[b].PosX, kTrayLeft + 70 + 3);
+  EXPECT_EQ(h->Play.Fishkas[b].X, kTrayLeft + 73);
   EXPECT_FALSE(h->Play.NearLose);
 }
 
@@ -184,7 +184,7 @@ std::unique_ptr<TPlayHarness> FullTray(int32_t timerLose) {
   level.AddFishka = 1000000;
   level.TimerLose = static_cast<uint16_t>(timerLose);
   auto h = StartedHarness(level);
-  for (int i = 0; i < 9; ++i) AddTrayPiece(*h, "Long1");  // eight come in, the ninth waits past 797
+  for (int i = 0; i < 9; ++i) AddTrayPiece(*h, "Long1");  // seven come in, the rest wait past 797
   return h;
 }
 
@@ -247,15 +247,16 @@ TEST(TakeFishka, UnderTheMouseOrWithinEightPixelsOfAnEdge) {
   EXPECT_EQ(h->Session.Extra.Mouse.X, 110);
 }
 
-// The tray: ten Rect1 pieces (70 wide) from x 15 one after the other, plus a Sqr1 when asked:
-// gaps 5..15 and from the last right end to 795.
+// The tray: nine Rect1 pieces (70 wide) from 10 pixels right of the tray's left end one
+// after the other, plus a Sqr1 when asked: gaps of 10 at the left end and from the last right
+// end to 795.
 std::unique_ptr<TPlayHarness> PackedTray(bool withSquare) {
   TLevel level = MakeLevel({{2, 2, 0}}, {{"Sqr1", 1}});
   level.TrackSpeed = 0;
   level.AddFishka = 1000000;
   auto h = StartedHarness(level);
-  double x = 15;
-  for (int i = 0; i < 10; ++i) {
+  double x = kTrayLeft + 10;
+  for (int i = 0; i < 9; ++i) {
     AddTrayPiece(*h, "Rect1", x);
     x += 73;
   }
@@ -272,7 +273,7 @@ std::unique_ptr<TPlayHarness> PackedTray(bool withSquare) {
 }
 
 TEST(PutBackInTray, TooLittleRoomPlaysErrorAndKeepsThePieceHeld) {
-  auto h = PackedTray(true);  // gaps of 10 and 15 for a piece 35 wide
+  auto h = PackedTray(true);  // gaps of 10 and 3 for a piece 35 wide
   const int32_t held = h->Play.Held;
   EXPECT_FALSE(h->ReturnToTray(400));
   EXPECT_EQ(h->Play.Held, held);
@@ -281,7 +282,7 @@ TEST(PutBackInTray, TooLittleRoomPlaysErrorAndKeepsThePieceHeld) {
 }
 
 TEST(PutBackInTray, TheNearestGapIsWidenedByPushingPiecesRight) {
-  auto h = PackedTray(false);  // gaps of 10 (5..15) and 53 (742..795)
+  auto h = PackedTray(false);  // gaps of 10 (90..100) and 41 (754..795)
   const int32_t held = h->Play.Held;
   ASSERT_TRUE(h->ReturnToTray(10));
   EXPECT_EQ(h->Play.Held, -1);
@@ -290,15 +291,16 @@ TEST(PutBackInTray, TheNearestGapIsWidenedByPushingPiecesRight) {
   for (size_t i = 1; i < h->Play.TStack.size(); ++i) {
     const TFishka& f = h->Play.Fishkas[h->Play.TStack[i]];
     EXPECT_EQ(f.State, kFishkaMoving);
-    EXPECT_DOUBLE_EQ(f.TargetX, 15 + 73.0 * (i - 1) + 25);  // 35 - 10 pixels were missing
+    EXPECT_DOUBLE_EQ(f.TargetX, kTrayLeft + 10 + 73.0 * (i - 1) + 25);  // 35 - 10 pixels were missing
   }
   const TFishka& put = h->Play.Fishkas[held];
-  EXPECT_DOUBLE_EQ(put.TargetX, 5);
+  EXPECT_DOUBLE_EQ(put.TargetX, kTrayLeft);
   EXPECT_DOUBLE_EQ(put.TargetY, 80 - 35);
   h->Advance(150);
   for (int32_t i : h->Play.TStack) EXPECT_EQ(h->Play.Fishkas[i].State, kFishkaInTray);
-  // The conveyor keeps 3 pixels between pieces: the first pushed piece rests at 5 + 35 + 3.
-  EXPECT_EQ(h->Play.Fishkas[h->Play.TStack[1]].X, 43);
+  // The conveyor keeps 3 pixels between pieces: the first pushed piece rests 35 + 3 right of
+  // the tray's left end.
+  EXPECT_EQ(h->Play.Fishkas[h->Play.TStack[1]].X, kTrayLeft + 38);
 }
 
 TEST(PutBackInTray, AnEmptyTrayTakesThePieceAtTheMouse) {
@@ -311,8 +313,8 @@ TEST(PutBackInTray, AnEmptyTrayTakesThePieceAtTheMouse) {
   EXPECT_EQ(h->Play.Fishkas[0].X, 200 - 17);
   EXPECT_EQ(h->Play.Fishkas[0].State, kFishkaInTray);
   ASSERT_TRUE(h->TakeTrayPiece(0));
-  ASSERT_TRUE(h->ReturnToTray(10));
-  EXPECT_EQ(h->Play.Fishkas[0].X, 5);
+  ASSERT_TRUE(h->ReturnToTray(kTrayLeft - 5));
+  EXPECT_EQ(h->Play.Fishkas[0].X, kTrayLeft);
 }
 
 TEST(PutBackInTray, ATallPieceIsTurnedToLieDown) {
