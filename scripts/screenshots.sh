@@ -12,13 +12,13 @@ if [[ ! -x $zorvane ]]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for run in play_classic_win play_classic_loss play_stacker effects_strip; do
+for run in play_classic_win play_classic_loss play_stacker effects_strip screens_classic_menu; do
   [[ -f tests/fixtures/shell/$run.options.cfg ]] && mkdir -p "$work/$run" && cp "tests/fixtures/shell/$run.options.cfg" "$work/$run/options.cfg"
   "$zorvane" --headless --script "tests/fixtures/shell/$run.txt" --shots "$work/shots" \
     --data-dir "$work/$run" >"$work/$run.out" || { cat "$work/$run.out" >&2; exit 1; }
 done
 mkdir -p docs/screenshots
-for shot in title classic-mid classic-won episode-map classic-lost stacker-mid stacker-between-levels; do
+for shot in title classic-mid classic-won episode-map classic-lost game-menu stacker-mid stacker-between-levels; do
   cp "$work/shots/$shot.png" "docs/screenshots/$shot.png"
 done
 

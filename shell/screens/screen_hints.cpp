@@ -31,10 +31,10 @@ bool ShowPlayHint(TScreenFlow& flow) {
   TPlaySession& s = flow.Session;
   TPlayer& player = s.Game.Player;
   if (!player.ShowHints || s.Game.PlaySource == kPlayFromEditor || s.Play.CompleteAt != 0) return false;
-  // The piece must be on the screen for the player to see what the hint speaks of.
+  // The piece must be wholly on the screen for the player to see what the hint speaks of.
   for (int32_t index : s.Play.TStack) {
     const TFishka* f = FishkaAt(s, index);
-    if (f == nullptr || !(f->PosX < kTrayVisibleX)) break;
+    if (f == nullptr || !(f->PosX + f->Width <= kTrayEntryX)) break;
     const THint* hint = HintFor(*f);
     if (hint == nullptr || (player.HintsShowed & (1u << hint->Bit)) != 0) continue;
     player.HintsShowed = static_cast<uint8_t>(player.HintsShowed | (1u << hint->Bit));

@@ -39,10 +39,15 @@ if(PACK_TOOL)
     message(FATAL_ERROR "zorvane-tool pack-level ended with ${packed}")
   endif()
 endif()
-# Every run but a first start (-DFIRST_START=1, which asks the name) or one whose USER_FILES
-# bring a players file finds the player "Player".
-if(NOT FIRST_START AND NOT EXISTS ${WORK}/user/players.dat)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/../fixtures/shell/players.xml ${WORK}/user/players.dat COPYONLY)
+# Every run but a first start (-DFIRST_START=1, which asks the name) finds the player "Player":
+# the one of NAME.players.xml beside the script when there is one (a player further on in the
+# campaign, one who sees hints), else the common one unless USER_FILES brought a players file.
+if(NOT FIRST_START)
+  if(EXISTS ${script_dir}/${script_name}.players.xml)
+    configure_file(${script_dir}/${script_name}.players.xml ${WORK}/user/players.dat COPYONLY)
+  elseif(NOT EXISTS ${WORK}/user/players.dat)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/../fixtures/shell/players.xml ${WORK}/user/players.dat COPYONLY)
+  endif()
 endif()
 set(runs 1)
 if(AGAIN)
