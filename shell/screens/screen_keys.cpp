@@ -12,6 +12,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
 #include "ui/engine/kel_input.h"
+#include "ui/widgets/kel_form.h"
 
 namespace zv {
 
@@ -142,9 +143,12 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
     return;
   }
   if (game.LoadingCallbackActive || game.Surfaces.FindSurface(kMemorySurface) == nullptr) return;
-  // Enter presses the top form's default button and never reaches an edit (the forms see to
-  // it); the name dialog has its own.
-  if (key == kKeyReturn && flow.TopForm() == "WYourName") return;
+  // Enter reaches only a top form with a default button, which presses it (never an edit);
+  // the name dialog has its own.
+  if (key == kKeyReturn) {
+    const TKelForm* top = game.Ui.TopModal();
+    if (top == nullptr || top->DefaultButton.empty() || top->Name() == "WYourName") return;
+  }
   int32_t k = key;
   game.Ui.KeyDown(k, shift);
   // Ctrl with A, C, V or X types the control character of select all, copy, paste or cut:

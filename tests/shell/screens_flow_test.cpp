@@ -183,12 +183,20 @@ TEST_F(ScreenFlow, SpaceAndTheDigitsTakeTrayPieces) {
   while (s.Play.TStack.size() < 3) ASSERT_GE(AddFishka(s), 0);
   while (s.Play.TStack.size() > 3) s.Play.TStack.pop_back();
   const TIntegers tray = s.Play.TStack;
-
   g.Move(400, 300);
+  // The keys count the pieces the player sees: new pieces still beyond the edge are not there.
+  g.Key(platform::kVk0 + 1);
+  EXPECT_EQ(s.Play.Held, -1) << "no piece is on screen yet";
+  for (size_t i = 0; i < tray.size(); ++i) {
+    TFishka& f = s.Play.Fishkas[static_cast<size_t>(tray[i])];
+    f.PosX = f.TargetX = kTrayLeft + 80.0 * static_cast<double>(i);
+    f.X = static_cast<int32_t>(f.PosX);
+  }
+
   g.Key(platform::kVk0 + 5);
   EXPECT_EQ(s.Play.Held, -1) << "5 with three pieces takes nothing";
   g.Key(platform::kVk0 + 3);
-  EXPECT_EQ(s.Play.Held, tray[2]);
+  ASSERT_EQ(s.Play.Held, tray[2]);
   const TFishka& held = s.Play.Fishkas[static_cast<size_t>(s.Play.Held)];
   EXPECT_NEAR(held.X + held.Width / 2, 400, 1) << "the piece follows the mouse at once";
   g.Key(platform::kVk0 + 1);

@@ -226,7 +226,7 @@ bool TKelForm::PressButton(const std::string& names) {
 }
 
 void TKelForm::KeyDown(int32_t& key, TShiftState shift) {
-  if (key == kKeyReturn && (shift & kShiftAlt) == 0) {
+  if (key == kKeyReturn && (shift & kShiftAlt) == 0 && !DefaultButton.empty()) {
     PressButton(DefaultButton);
     key = 0;
     return;

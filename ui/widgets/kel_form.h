@@ -32,7 +32,7 @@ public:
   bool UseOpaqueRect = false;
   // The buttons that Enter and Escape press while the form is on top, as a click would (its
   // sound and its OnMouseUp script): names of widgets, several separated by ";" (the first
-  // visible one is pressed). Enter never goes further: an edit does not receive it.
+  // visible one is pressed). A form with a default button keeps Enter from its edits.
   std::string DefaultButton;
   std::string CancelButton;
 

@@ -184,7 +184,7 @@ std::unique_ptr<TPlayHarness> FullTray(int32_t timerLose) {
   level.AddFishka = 1000000;
   level.TimerLose = static_cast<uint16_t>(timerLose);
   auto h = StartedHarness(level);
-  for (int i = 0; i < 9; ++i) AddTrayPiece(*h, "Long1");  // seven come in, the rest wait past 797
+  for (int i = 0; i < 8; ++i) AddTrayPiece(*h, "Long1");  // seven come in, the eighth waits past 797
   return h;
 }
 
@@ -278,13 +278,13 @@ TEST(PutBackInTray, TooLittleRoomPlaysErrorAndKeepsThePieceHeld) {
   EXPECT_FALSE(h->ReturnToTray(400));
   EXPECT_EQ(h->Play.Held, held);
   EXPECT_EQ(h->Host.SoundCount("Error.ogg:100"), 1);
-  EXPECT_EQ(h->Play.TStack.size(), 11u);
+  EXPECT_EQ(h->Play.TStack.size(), 10u);
 }
 
 TEST(PutBackInTray, TheNearestGapIsWidenedByPushingPiecesRight) {
   auto h = PackedTray(false);  // gaps of 10 (90..100) and 41 (754..795)
   const int32_t held = h->Play.Held;
-  ASSERT_TRUE(h->ReturnToTray(10));
+  ASSERT_TRUE(h->ReturnToTray(kTrayLeft));
   EXPECT_EQ(h->Play.Held, -1);
   ASSERT_EQ(h->Play.TStack.front(), held);
   EXPECT_EQ(h->Host.SoundCount("PutInStack"), 1);
@@ -313,7 +313,7 @@ TEST(PutBackInTray, AnEmptyTrayTakesThePieceAtTheMouse) {
   EXPECT_EQ(h->Play.Fishkas[0].X, 200 - 17);
   EXPECT_EQ(h->Play.Fishkas[0].State, kFishkaInTray);
   ASSERT_TRUE(h->TakeTrayPiece(0));
-  ASSERT_TRUE(h->ReturnToTray(kTrayLeft - 5));
+  ASSERT_TRUE(h->ReturnToTray(kTrayLeft + 5));  // half the piece would stand left of the tray
   EXPECT_EQ(h->Play.Fishkas[0].X, kTrayLeft);
 }
 
