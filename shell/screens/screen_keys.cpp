@@ -123,8 +123,10 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
   // Enter in a dialog asking a name is its OK button.
   if (key == kKeyReturn && (shift & kShiftAlt) == 0) {
     const std::string top = flow.TopForm();
-    if (top == "WYourName" || top == "WNewPlayer" || top == "WRenamePlayer")
+    if (top == "WYourName" || top == "WNewPlayer" || top == "WRenamePlayer") {
       game.Ui.HostMethods.Call(top + "_BOk_MouseUp");
+      return;
+    }
   }
   if (debug && key == kKeyF12) WriteSurfaceReport(game);
   // The custom list: F1 shows the level packs, F2 the single level files.
@@ -143,11 +145,10 @@ void ScreenKeyDown(TScreenFlow& flow, int32_t key, uint32_t shift) {
     return;
   }
   if (game.LoadingCallbackActive || game.Surfaces.FindSurface(kMemorySurface) == nullptr) return;
-  // Enter reaches only a top form with a default button, which presses it (never an edit);
-  // the name dialog has its own.
+  // Enter reaches only a top form with a default button, which presses it (never an edit).
   if (key == kKeyReturn) {
     const TKelForm* top = game.Ui.TopModal();
-    if (top == nullptr || top->DefaultButton.empty() || top->Name() == "WYourName") return;
+    if (top == nullptr || top->DefaultButton.empty()) return;
   }
   int32_t k = key;
   game.Ui.KeyDown(k, shift);
