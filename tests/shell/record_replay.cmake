@@ -7,6 +7,11 @@ file(MAKE_DIRECTORY ${WORK})
 set(ending "shot final\nshow state\nshow score\nshow gold\nshow tray-pieces\nshow board-pieces\nshow free-frags\nshow frames\n")
 file(READ ${SCRIPT} original)
 file(WRITE ${WORK}/original.txt "${original}${ending}")
+# Both runs start as the same known player, as every headless run does (a user folder without a
+# players file would stop at the first start's name dialog).
+foreach(run 1 2)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/../fixtures/shell/players.xml ${WORK}/user${run}/players.dat COPYONLY)
+endforeach()
 
 execute_process(
   COMMAND ${ZORVANE} --headless --script ${WORK}/original.txt --shots ${WORK}/shots1
