@@ -73,17 +73,17 @@ bool PaintConnectedRegion(TLevel& level, int32_t frag, int32_t region) {
   std::vector<int32_t> indexOf(kFragCount, -1);
   for (size_t i = 0; i < level.Frags.size(); ++i)
     if (IsBoardFrag(level.Frags[i])) indexOf[static_cast<size_t>(level.Frags[i])] = static_cast<int32_t>(i);
-  std::vector<int32_t> todo{frag};
+  std::vector<int32_t> toRecolour{frag};
   level.FragZones[static_cast<size_t>(start)] = region;
-  while (!todo.empty()) {
-    const int32_t f = todo.back();
-    todo.pop_back();
+  while (!toRecolour.empty()) {
+    const int32_t f = toRecolour.back();
+    toRecolour.pop_back();
     for (int32_t n : FragNeighbours(f)) {
       if (n < 0) continue;
       const int32_t i = indexOf[static_cast<size_t>(n)];
       if (i < 0 || level.FragZones[static_cast<size_t>(i)] != from) continue;
       level.FragZones[static_cast<size_t>(i)] = region;
-      todo.push_back(n);
+      toRecolour.push_back(n);
     }
   }
   level.FragZonesCopy = level.FragZones;
