@@ -55,7 +55,7 @@ void ShowModeCounts(TScreenFlow& flow, const char* mode, const char* suffix, con
   flow.SetWidget("WChangePlayer_LMoneyCount" + s, "Caption", money);
   // A campaign the player has not begun shows nothing.
   const std::string visible = level != "0" ? "True" : "False";
-  for (const std::string widget : {std::string("WChangePlayer_L") + mode, "WChangePlayer_LLevel" + s,
+  for (const std::string& widget : {std::string("WChangePlayer_L") + mode, "WChangePlayer_LLevel" + s,
                                    "WChangePlayer_LScore" + s, "WChangePlayer_LMoney" + s,
                                    "WChangePlayer_LLevelCount" + s, "WChangePlayer_LScoreCount" + s,
                                    "WChangePlayer_LMoneyCount" + s})

@@ -25,13 +25,22 @@ TSurfEngine EngineFor(const Display& d) {
   return e;
 }
 
+TDisplayOptions Options(int width, int height, int bits) {
+  TDisplayOptions o;
+  o.Width = width;
+  o.Height = height;
+  o.BitCount = bits;
+  o.Title = "Zorvane test";
+  return o;
+}
+
 std::filesystem::path TempFile(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("zv_platform_" + std::to_string(::getpid()) + "_" + name);
 }
 
 TEST(HeadlessDisplay, PresentsOnlyTheRedrawRectangles) {
   for (int bits : {32, 16}) {
-    HeadlessDisplay d({80, 60, bits});
+    HeadlessDisplay d(Options(80, 60, bits));
     EXPECT_EQ(d.Format().BitCount, bits);
     EXPECT_EQ(d.Format().FormatName, bits == 32 ? "B8G8R8" : "B5G6R5");
     TSurfEngine e = EngineFor(d);
@@ -53,7 +62,7 @@ TEST(HeadlessDisplay, PresentsOnlyTheRedrawRectangles) {
 
 TEST(HeadlessDisplay, ScreenshotIsThePresentedScreen) {
   for (int bits : {32, 16}) {
-    HeadlessDisplay d({8, 4, bits});
+    HeadlessDisplay d(Options(8, 4, bits));
     TSurfEngine e = EngineFor(d);
     ASSERT_TRUE(e.CreateEmptySurface("frame", 8, 4));
     e.DrawColorRect("frame", {0, 0, 8, 4}, 255, 0);  // black
@@ -80,7 +89,7 @@ TEST(HeadlessDisplay, ScreenshotIsThePresentedScreen) {
     EXPECT_EQ(pic.Bgra[2], 0);
     std::filesystem::remove(file);
   }
-  HeadlessDisplay d({8, 4, 32});
+  HeadlessDisplay d(Options(8, 4, 32));
   std::string why;
   EXPECT_FALSE(d.SaveScreenshot("/nonexistent-folder/shot.png", &why));
   EXPECT_NE(why.find("shot.png"), std::string::npos) << why;
@@ -159,7 +168,7 @@ int WindowChecks() {
     return step;
   };
   std::string why;
-  auto d = CreateWindowDisplay({800, 600, 32, false, "Zorvane test"}, &why);
+  auto d = CreateWindowDisplay(Options(800, 600, 32), &why);
   if (!d) return fail(1, why);
   if (d->Format().FormatName != "B8G8R8") return fail(2, d->Format().FormatName);
   TSurfEngine e = EngineFor(*d);
@@ -179,7 +188,7 @@ int WindowChecks() {
   if (e.GetPixel(d->BackBuffer(), 400, 300).Green != 254) return fail(7, "frame not presented");
   d.reset();
   // 16-bit frames show through the same kind of window.
-  auto d16 = CreateWindowDisplay({800, 600, 16, false, "Zorvane test"}, &why);
+  auto d16 = CreateWindowDisplay(Options(800, 600, 16), &why);
   if (!d16) return fail(8, why);
   TSurfEngine e16 = EngineFor(*d16);
   if (!e16.CreateEmptySurface("MemorySurface", 800, 600)) return fail(9, "no frame");
