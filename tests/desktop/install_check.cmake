@@ -68,10 +68,11 @@ if(DESKTOP_FILE_VALIDATE)
     message(FATAL_ERROR "installed desktop file: ${out}")
   endif()
 endif()
-# The installed game finds its data beside it (../share/zorvane) and shows the title.
+# The installed game finds its data beside it (../share/zorvane) and, for a new user, asks the
+# player's name over its title.
 set(user ${DEST}/user)
 file(MAKE_DIRECTORY ${user})
-file(WRITE ${DEST}/title.txt "wait 300\nexpect top-form WTitle\n")
+file(WRITE ${DEST}/title.txt "wait 300\nexpect top-form WYourName\n")
 execute_process(COMMAND ${root}/${BINDIR}/zorvane --headless --script ${DEST}/title.txt --data-dir ${user}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

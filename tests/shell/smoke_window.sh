@@ -17,8 +17,10 @@ fi
 
 fail() { echo "FAILED: $*"; [ -f "$work/user/Zorvane.log" ] && tail -20 "$work/user/Zorvane.log"; kill -9 "$pid" 2>/dev/null; exit 1; }
 
-# The stored place of the window (the screen is 1024 x 768, without a window manager).
+# The stored place of the window (the screen is 1024 x 768, without a window manager), and a
+# player already known, so that the first screen is the title and not the name dialog.
 mkdir -p "$work/user"
+cp "$(dirname "$0")/../fixtures/shell/players.xml" "$work/user/players.dat" || fail "no test player"
 printf '[Options]\r\nWindowModeX=123\r\nWindowModeY=77\r\nFullScreenMode=1\r\n' >"$work/user/options.cfg"
 "$zorvane" --windowed --data-dir "$work/user" >"$work/out.txt" 2>&1 &
 pid=$!
