@@ -6,6 +6,7 @@
 #include "shell/packs/packs_screens.h"
 #include "shell/screens/screens.h"
 #include "ui/widgets/kel_grid.h"
+#include "ui/widgets/kel_slider.h"
 
 namespace zv {
 
@@ -80,6 +81,8 @@ void FillMusicList(TScreenFlow& flow, const std::string& currentFile) {
   }
   if (!entries.empty()) flow.SetWidget(kGrid, "AddCells", entries);
   if (selected >= 0) grid->SetPosition(selected);
+  // Writing the grid's position leaves its scroll bar where it was: it is moved here, quietly.
+  if (TKelSlider* slider = grid->LinkedSlider()) slider->SetPositionQuietly(grid->Position());
   flow.SetWidget(kField, "Caption", MusicTitleOfFile(musics, currentFile));
   flow.Game.Ui.ShowModal("WLoadMusic");
 }

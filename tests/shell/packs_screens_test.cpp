@@ -10,6 +10,7 @@
 #include "game/packs/level_pack_store.h"
 #include "screens_fixture.h"
 #include "ui/widgets/kel_grid.h"
+#include "ui/widgets/kel_slider.h"
 
 namespace zv {
 namespace {
@@ -31,6 +32,8 @@ TEST(PackScreens, TheMusicListShowsTheGamesMusicByTitle) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->RowCount, 4);
   EXPECT_EQ(grid->Position(), 2);
+  ASSERT_NE(grid->LinkedSlider(), nullptr);  // the list's scroll bar follows the music shown
+  EXPECT_EQ(grid->LinkedSlider()->Position(), 2);
   EXPECT_TRUE(g.Shot("packs-music"));
   // A click on the first row puts its title into the field.
   const auto* w = g.Game.Ui.GetObjectAs<TKelInterfaceObject>("WLoadMusic_GFiles");

@@ -236,6 +236,51 @@ TEST(Grid, DrawsOnlyTheRowsInViewAndLightsTheRowUnderTheMouse) {
   EXPECT_EQ(box.ui.Graphic.Draws[0].Y, 105 + 4 * 20);
 }
 
+TEST(Grid, TheCursorIsCutToTheGridInsideItsBorder) {
+  // The grid's inside is 105..294 x 105..204; the cursor bar is drawn from the inside's left
+  // edge, centred on its row.
+  struct Case {
+    const char* name;
+    std::pair<int32_t, int32_t> cursor;
+    int32_t row;  // of the five in view
+    TDrawCall expected;
+  };
+  const Case cases[] = {
+      {"fits", {190, 20}, 0, {"Cursor", 105, 105, 0, true, {0, 0, 189, 19}}},
+      {"wider than the grid", {300, 20}, 2, {"Cursor", 105, 145, 0, true, {0, 0, 189, 19}}},
+      {"taller, on the first row", {190, 30}, 0, {"Cursor", 105, 105, 0, true, {0, 5, 189, 29}}},
+      {"taller, on the last row", {190, 30}, 4, {"Cursor", 105, 180, 0, true, {0, 0, 189, 24}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGridBox box;
+    box.ui.Graphic.PictureSizes["Cursor"] = c.cursor;
+    box.AddRows(20);
+    box.grid->SetPosition(c.row);
+    for (const bool focused : {true, false}) {
+      box.grid->SetFocused(focused);
+      box.ui.Graphic.Forget();
+      box.grid->Draw();
+      // Focused in its own colours, otherwise in one colour.
+      const auto& calls = focused ? box.ui.Graphic.Draws : box.ui.Graphic.Silhouettes;
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].Picture, c.expected.Picture);
+      EXPECT_EQ(calls[0].X, c.expected.X);
+      EXPECT_EQ(calls[0].Y, c.expected.Y);
+      EXPECT_TRUE(calls[0].HasSrcRect);
+      EXPECT_EQ(calls[0].SrcRect, c.expected.SrcRect);
+    }
+  }
+  // A grid no wider than its borders shows no cursor at all.
+  TGridBox box;
+  box.AddRows(3);
+  box.Set("Width", "10");
+  box.grid->SetFocused(true);
+  box.ui.Graphic.Forget();
+  box.grid->Draw();
+  EXPECT_TRUE(box.ui.Graphic.Draws.empty());
+}
+
 // ---- Slider ---------------------------------------------------------------------------------------
 
 struct TSliderBox {

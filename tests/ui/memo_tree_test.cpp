@@ -115,6 +115,40 @@ TEST(Memo, CaretKeysWalkLinesAndMarkers) {
   EXPECT_EQ(WideToUtf8(box.memo->SelectedText()), "ABC%.X%.DEFGH");
 }
 
+TEST(Memo, AnEditWrapsItsParagraphsAsTheWholeTextWouldBe) {
+  // Edits rewrap only the paragraphs they touch; after each one the lines must be those a
+  // layout of the whole text gives. Letters, blanks, lone "%" and ".", breaks typed, joined and
+  // split, selections across paragraphs deleted, all at places a seeded walk picks.
+  TMemoBox box;
+  box.ui.Set("WForm_MText", "Caption", "AB CD EFGHIJKLMN%.%.X YZ%.QRS TUV WXYZAB CDEF");
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const int32_t moves[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyHome, kKeyEnd};
+  const char16_t typed[] = {u'A', u'B', u' ', u' ', u'%', u'.', u'Q'};
+  for (int step = 0; step < 3000; ++step) {
+    switch (next(6)) {
+      case 0:
+      case 1: box.Type(std::u16string(1, typed[next(7)])); break;
+      case 2: box.Key(kKeyReturn); break;
+      case 3: box.Key(next(2) == 0 ? kKeyBack : kKeyDelete); break;
+      case 4: box.Key(moves[next(6)], next(3) == 0 ? kShiftKey : 0); break;
+      default: box.Key(moves[next(6)], next(4) == 0 ? kShiftCtrl : 0); break;
+    }
+    // Keep the text between a few characters and a few lines' worth.
+    if (box.memo->Length() > 120) box.ui.Set("WForm_MText", "Caption", "AB%.CD EF GH IJ%.");
+    const std::vector<TMemoString> edited = box.memo->Lines;
+    box.memo->LayoutLines();
+    ASSERT_EQ(edited.size(), box.memo->Lines.size()) << "step " << step << ": " << box.Text();
+    for (size_t i = 0; i < edited.size(); ++i) {
+      ASSERT_EQ(edited[i].Start, box.memo->Lines[i].Start) << "step " << step << " line " << i << ": " << box.Text();
+      ASSERT_EQ(edited[i].Length, box.memo->Lines[i].Length) << "step " << step << " line " << i << ": " << box.Text();
+    }
+  }
+}
+
 TEST(Memo, DeleteTakesALonePercentAndTheClipboardNeedsLimits) {
   TMemoBox box;
   box.Type(u"A%");

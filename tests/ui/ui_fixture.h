@@ -54,6 +54,7 @@ struct TDrawCall {
   int32_t Y = 0;
   uint8_t Alpha = 0;
   bool HasSrcRect = false;
+  TRect SrcRect;
 };
 
 struct TTextCall {
@@ -69,6 +70,7 @@ public:
   int32_t ScreenH = 600;
 
   std::vector<TDrawCall> Draws;
+  std::vector<TDrawCall> Silhouettes;  // pictures drawn in one colour
   std::vector<TTextCall> Texts;
   std::vector<std::pair<std::string, int32_t>> Sounds;
   std::vector<TDrawCall> BumpCalls;
@@ -77,6 +79,7 @@ public:
 
   void Forget() {
     Draws.clear();
+    Silhouettes.clear();
     Texts.clear();
     Sounds.clear();
     BumpCalls.clear();
@@ -105,10 +108,10 @@ public:
                               uint32_t, uint8_t) override {}
   void Draw(std::string_view picture, std::string_view, TBlendingMode, int32_t x, int32_t y,
             uint8_t alpha, const TRect* srcRect) override {
-    Draws.push_back({std::string(picture), x, y, alpha, srcRect != nullptr});
+    Draws.push_back({std::string(picture), x, y, alpha, srcRect != nullptr, srcRect != nullptr ? *srcRect : TRect{}});
   }
   void DrawBumpMap(std::string_view picture, std::string_view bump, int32_t x, int32_t y) override {
-    BumpCalls.push_back({std::string(picture) + "|" + std::string(bump), x, y, 0, false});
+    BumpCalls.push_back({std::string(picture) + "|" + std::string(bump), x, y, 0, false, TRect{}});
   }
   void DrawRect(std::string_view, const TRect& rect, uint32_t, uint8_t, bool) override {
     Rects.push_back(rect);
@@ -120,7 +123,10 @@ public:
       call.Glyphs.assign(Fonts->Glyphs.begin(), Fonts->Glyphs.begin() + count);
     Texts.push_back(std::move(call));
   }
-  void DrawColoredAlpha(std::string_view, std::string_view, int32_t, int32_t, uint32_t, uint8_t) override {}
+  void DrawColoredAlpha(std::string_view picture, std::string_view, int32_t x, int32_t y, uint32_t,
+                        uint8_t alpha) override {
+    Silhouettes.push_back({std::string(picture), x, y, alpha, false, TRect{}});
+  }
   void GetPictureSize(int32_t& w, int32_t& h, std::string_view picture) override {
     w = 0;
     h = 0;
@@ -137,8 +143,10 @@ public:
     Sounds.emplace_back(std::string(sound), volume);
   }
   void PostFormDraw(std::string_view name) override { PostForms.emplace_back(name); }
-  void LowExtDraw(std::string_view, const TRect&, std::string_view, int32_t, int32_t, uint32_t,
-                  uint8_t) override {}
+  void LowExtDraw(std::string_view picture, const TRect& srcRect, std::string_view, int32_t x, int32_t y,
+                  uint32_t, uint8_t alpha) override {
+    Silhouettes.push_back({std::string(picture), x, y, alpha, true, srcRect});
+  }
 };
 
 // An interface engine with fonts, wired to a recording drawing interface. Widgets are made

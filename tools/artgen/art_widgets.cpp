@@ -1,5 +1,5 @@
 // Interface pictures: buttons in their three states (normal, mouse over, pressed), dialog
-// panels, check boxes, radio buttons, the slider, the edit cursor and field, the tree's
+// panels, check boxes, radio buttons, the sliders, the edit cursor and field, the tree's
 // expanders, the grid's selection bar and the loading progress bar. Sizes and styles come from widgets.txt.
 #include <cmath>
 #include <stdexcept>
@@ -237,30 +237,45 @@ void Boxes(ArtContext& ctx) {
   }
 }
 
+// Turns a canvas a quarter to the right: what is drawn next in the canvas's height x width
+// lands upright in the vertical slider's pictures, with the same gilding across the track.
+void TurnedUpright(Canvas& c) {
+  cairo_translate(c.Cr(), c.Width(), 0);
+  cairo_rotate(c.Cr(), M_PI / 2);
+}
+
 void SliderAndFields(ArtContext& ctx) {
-  {
-    Canvas c(200, 16);  // slider track
-    cairo_t* cr = c.Cr();
-    RoundedRect(cr, 1, 4, 198, 8, 4);
-    SetSource(cr, ctx.C("ink"));
-    cairo_fill_preserve(cr);
-    GoldStroke(cr, 4, 8, 1.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
-    ctx.Save(c, "SliderTrack.png", "widgets", false);
-  }
-  for (int over = 0; over < 2; ++over) {
-    Canvas c(16, 26);  // slider thumb
-    cairo_t* cr = c.Cr();
-    if (over) Glow(cr, 8, 13, 10, ctx.C("lantern"), 0.6);
-    RoundedRect(cr, 2, 1, 12, 24, 5);
-    cairo_pattern_t* g = GoldGradient(1, 25, over ? Lighter(ctx.C("gold"), 0.25) : ctx.C("gold"), ctx.C("gold_light"),
-                                      ctx.C("gold_dark"));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetSource(cr, ctx.C("ink"));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    ctx.Save(c, over ? "SliderBarOver.png" : "SliderBar.png", "widgets", false);
+  // The horizontal slider, and the vertical one beside a list, drawn the same way turned.
+  for (int vertical = 0; vertical < 2; ++vertical) {
+    {
+      // The track; the vertical one as tall as the list of music files it scrolls.
+      const int length = vertical ? 160 : 200;
+      Canvas c(vertical ? 16 : length, vertical ? length : 16);
+      cairo_t* cr = c.Cr();
+      if (vertical) TurnedUpright(c);
+      RoundedRect(cr, 1, 4, length - 2, 8, 4);
+      SetSource(cr, ctx.C("ink"));
+      cairo_fill_preserve(cr);
+      GoldStroke(cr, 4, 8, 1.5, ctx.C("gold"), ctx.C("gold_light"), ctx.C("gold_dark"));
+      ctx.Save(c, vertical ? "SliderTrackV.png" : "SliderTrack.png", "widgets", false);
+    }
+    for (int over = 0; over < 2; ++over) {
+      Canvas c(vertical ? 26 : 16, vertical ? 16 : 26);  // slider thumb
+      cairo_t* cr = c.Cr();
+      if (vertical) TurnedUpright(c);
+      if (over) Glow(cr, 8, 13, 10, ctx.C("lantern"), 0.6);
+      RoundedRect(cr, 2, 1, 12, 24, 5);
+      cairo_pattern_t* g = GoldGradient(1, 25, over ? Lighter(ctx.C("gold"), 0.25) : ctx.C("gold"),
+                                        ctx.C("gold_light"), ctx.C("gold_dark"));
+      cairo_set_source(cr, g);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(g);
+      SetSource(cr, ctx.C("ink"));
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      const std::string name = std::string(over ? "SliderBarOver" : "SliderBar") + (vertical ? "V" : "") + ".png";
+      ctx.Save(c, name, "widgets", false);
+    }
   }
   {
     Canvas c(2, 18);  // the edit cursor, one text line high

@@ -66,8 +66,8 @@ public:
   virtual void PlaySound(std::string_view sound, int32_t volume) = 0;
   // Called after each visible top-level form has been drawn.
   virtual void PostFormDraw(std::string_view formName) = 0;
-  // Draws the srcRect part of the picture at (x, y) recoloured to color. Not called by the
-  // toolkit itself.
+  // Draws the srcRect part of the picture (right and bottom inclusive) at (x, y) in one
+  // colour, as DrawColoredAlpha does the whole picture.
   virtual void LowExtDraw(std::string_view picture, const TRect& srcRect, std::string_view unused,
                           int32_t x, int32_t y, uint32_t color, uint8_t alpha) = 0;
 };

@@ -2,6 +2,7 @@
 // clicks and double clicks, and the keys and wheel that move the selection.
 #include <algorithm>
 
+#include "ui/drawing/picture_part.h"
 #include "ui/drawing/ui_math.h"
 #include "ui/fonts/kel_font.h"
 #include "ui/fonts/kel_font_engine.h"
@@ -24,11 +25,17 @@ void TKelGrid::Draw() {
     int64_t y = int64_t{ScreenY} + BorderWidth + int64_t{position_ - FirstVisibleRow} * RowsHeight +
                 (RowsHeight - cursor.Height) / 2;
     if (fixedRow_) y += int64_t{RowsHeight} + DivisorHeight;
-    const int32_t x = Clamp32(int64_t{ScreenX} + BorderWidth);
-    if (focused_)
-      graphic->Draw(CursorPicture, bumpMapPicture_, BlendingMode, x, Clamp32(y), pictureAlpha_, nullptr);
-    else
-      graphic->DrawColoredAlpha(CursorPicture, "", x, Clamp32(y), 0, NotActiveCursorAlpha);
+    // The game's cursor bar is wider than its narrow grids: only its part inside the border
+    // is drawn.
+    const TRect inside{Clamp32(int64_t{ScreenX} + BorderWidth), Clamp32(int64_t{ScreenY} + BorderWidth),
+                       Clamp32(int64_t{ScreenX} + width_ - BorderWidth - 1),
+                       Clamp32(int64_t{ScreenY} + height_ - BorderWidth - 1)};
+    if (const auto part = PicturePartInside(cursor.Width, cursor.Height, inside.Left, y, inside)) {
+      if (focused_)
+        graphic->Draw(CursorPicture, bumpMapPicture_, BlendingMode, part->X, part->Y, pictureAlpha_, &part->Source);
+      else
+        graphic->LowExtDraw(CursorPicture, part->Source, "", part->X, part->Y, 0, NotActiveCursorAlpha);
+    }
   }
   const size_t columns = static_cast<size_t>(ColumnCount);
   const auto drawRow = [&](int64_t row) {

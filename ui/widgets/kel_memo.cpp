@@ -77,48 +77,84 @@ void TKelMemo::SetWidth(int32_t v) {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
-void TKelMemo::LayoutLines() {
-  Lines.clear();
-  const TKelFont* font = Font();
-  if (font == nullptr || caption_.empty() || width_ == 0 || height_ == 0) return;
-  const int64_t room = int64_t{width_} - TextShiftLeft;
-  const std::u16string_view text = caption_;
-  size_t paragraph = 0;
+namespace {
+
+// Wraps the paragraphs of text[from, to) into lines: from starts a paragraph and to ends one
+// (a break or the end of the text). A line breaks after a blank, which stays at its end, and
+// takes at least one character however narrow the memo is.
+void WrapParagraphs(const TKelFont& font, int64_t room, std::u16string_view text, size_t from, size_t to,
+                    std::vector<TMemoString>& out) {
+  size_t paragraph = from;
   while (true) {
-    const size_t end = std::min(text.find(kMemoBreak, paragraph), text.size());
+    const size_t end = std::min(text.find(kMemoBreak, paragraph), to);
     const std::u16string_view p = text.substr(paragraph, end - paragraph);
     const int32_t offset = static_cast<int32_t>(paragraph);
+    // An empty paragraph is an empty line; so is the end of a text that ends with a break.
     if (p.empty()) {
-      Lines.push_back({offset, 0});
+      out.push_back({offset, 0});
     } else {
       size_t start = 0;
       size_t pos = 0;
       size_t cut = 0;
       int64_t w = 0;
       while (pos < p.size()) {
-        w += font->CharWidth(p[pos]);
-        // A line takes at least one character, however narrow the memo.
+        w += font.CharWidth(p[pos]);
         if (w > room && pos > start) {
           const size_t lineEnd = cut == start ? pos : cut;
-          Lines.push_back({offset + static_cast<int32_t>(start), static_cast<int32_t>(lineEnd - start)});
+          out.push_back({offset + static_cast<int32_t>(start), static_cast<int32_t>(lineEnd - start)});
           start = pos = cut = lineEnd;
           w = 0;
           continue;
         }
         ++pos;
-        // A line breaks after a blank, which stays at its end.
         if (pos < p.size() && p[pos] == u' ') cut = pos + 1;
       }
-      Lines.push_back({offset + static_cast<int32_t>(start), static_cast<int32_t>(pos - start)});
+      out.push_back({offset + static_cast<int32_t>(start), static_cast<int32_t>(pos - start)});
     }
-    if (end >= text.size()) break;
+    if (end >= to) break;
     paragraph = end + kMemoBreak.size();
-    if (paragraph == text.size()) {
-      // A text ending with a break ends with an empty paragraph.
-      Lines.push_back({static_cast<int32_t>(paragraph), 0});
-      break;
-    }
   }
+}
+
+}  // namespace
+
+bool TKelMemo::CanWrap() const {
+  return Font() != nullptr && !caption_.empty() && width_ != 0 && height_ != 0;
+}
+
+void TKelMemo::LayoutLines() {
+  Lines.clear();
+  if (!CanWrap()) return;
+  WrapParagraphs(*Font(), int64_t{width_} - TextShiftLeft, caption_, 0, caption_.size(), Lines);
+}
+
+void TKelMemo::RewrapEdit(int32_t position, int32_t removed, int32_t inserted) {
+  // Without lines to keep (an empty text before or after, no font) the whole text is laid out.
+  if (Lines.empty() || !CanWrap()) {
+    LayoutLines();
+    return;
+  }
+  const std::u16string_view text = caption_;
+  const size_t at = static_cast<size_t>(std::clamp(position, 0, Length()));
+  // The text before the edit is unchanged, and so are the paragraphs that end before it: the
+  // rewrap starts after the last break wholly before the edit ...
+  const size_t before = at < kMemoBreak.size() ? std::u16string_view::npos
+                                               : text.rfind(kMemoBreak, at - kMemoBreak.size());
+  const size_t from = before == std::u16string_view::npos ? 0 : before + kMemoBreak.size();
+  // ... and ends at the first break wholly after it (the text after it is unchanged too, only
+  // shifted), so the old lines of [from, to - delta] are replaced by the new ones of [from, to].
+  const int64_t delta = int64_t{inserted} - removed;
+  const size_t to = std::min(text.find(kMemoBreak, at + static_cast<size_t>(std::max(inserted, 0))), text.size());
+  const int64_t oldTo = static_cast<int64_t>(to) - delta;
+  const auto first = std::lower_bound(Lines.begin(), Lines.end(), static_cast<int32_t>(from),
+                                      [](const TMemoString& line, int32_t v) { return line.Start < v; });
+  const auto last = std::upper_bound(first, Lines.end(), oldTo,
+                                     [](int64_t v, const TMemoString& line) { return v < line.Start; });
+  std::vector<TMemoString> wrapped;
+  WrapParagraphs(*Font(), int64_t{width_} - TextShiftLeft, text, from, to, wrapped);
+  for (auto it = last; it != Lines.end(); ++it) it->Start = static_cast<int32_t>(it->Start + delta);
+  const auto place = Lines.erase(first, last);
+  Lines.insert(place, wrapped.begin(), wrapped.end());
 }
 
 // ---- Caret ----------------------------------------------------------------------------------------
@@ -196,22 +232,25 @@ void TKelMemo::DeleteSelection() {
   caption_.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b - a));
   SelStart = SelEnd = a;
   cursorPosition_ = a - 1;
-  LayoutLines();
+  RewrapEdit(a - 1, b - a, 0);
   SyncCursor();
 }
 
 void TKelMemo::DeleteAt(int32_t position) {
   if (position < 0 || position >= Length()) return;
-  caption_.erase(static_cast<size_t>(position), BreakAt(position) ? 2 : 1);
+  const int32_t count = BreakAt(position) ? 2 : 1;
+  caption_.erase(static_cast<size_t>(position), static_cast<size_t>(count));
+  RewrapEdit(position, count, 0);
 }
 
 bool TKelMemo::InsertAtCursor(std::u16string_view text) {
   const int32_t position = std::clamp(cursorPosition_, 0, Length());
+  const int32_t count = static_cast<int32_t>(text.size());
   caption_.insert(static_cast<size_t>(position), text);
-  LayoutLines();
+  RewrapEdit(position, 0, count);
   if (MaxLinesCount > 0 && static_cast<int32_t>(Lines.size()) > MaxLinesCount) {
     caption_.erase(static_cast<size_t>(position), text.size());
-    LayoutLines();
+    RewrapEdit(position, count, 0);
     SyncCursor();
     return false;
   }
@@ -330,7 +369,6 @@ void TKelMemo::KeyDown(int32_t& key, TShiftState shift) {
         const int32_t back = BreakAt(cursorPosition_ - 2) ? 2 : 1;
         cursorPosition_ -= back;
         DeleteAt(cursorPosition_);
-        LayoutLines();
         SyncCursor();
         SelStart = SelEnd = cursorPosition_ + 1;
       }
@@ -340,7 +378,6 @@ void TKelMemo::KeyDown(int32_t& key, TShiftState shift) {
         DeleteSelection();
       } else {
         DeleteAt(cursorPosition_);
-        LayoutLines();
         SyncCursor();
         SelStart = SelEnd = cursorPosition_ + 1;
       }

@@ -1,8 +1,8 @@
 // TKelMemo: the multi-line text input with word wrapping. Its Caption marks each line break
 // with the two characters "%." (a percent sign and a full stop), which the caret steps over
-// at once and Backspace and Delete remove together. The text is wrapped to the memo's width
-// after every edit; the lines that fit its height are shown, scrolled so that the caret stays
-// in view.
+// at once and Backspace and Delete remove together. The text is wrapped to the memo's width;
+// an edit wraps again only the paragraphs it touched. The lines that fit its height are shown,
+// scrolled so that the caret stays in view.
 #pragma once
 
 #include <string>
@@ -48,6 +48,7 @@ public:
   // Lines that fit the memo's height (at least one).
   int32_t RowsInView() const;
 
+  // Wraps the whole text.
   void LayoutLines();
   // The caret's line, column and place from CursorPosition; a position that two lines share
   // stays on the caret's line when it is one of them.
@@ -71,6 +72,12 @@ public:
 
 private:
   bool BreakAt(int32_t position) const;
+  // A font, a text and a size to wrap in.
+  bool CanWrap() const;
+  // After caption_[position, position + removed) was replaced by inserted characters: wraps
+  // again only the paragraphs the edit touched and shifts the lines after them, so that an
+  // edit costs the length of its paragraph, not of the text.
+  void RewrapEdit(int32_t position, int32_t removed, int32_t inserted);
   bool IsEmptyLine(size_t row) const { return Lines[row].Length == 0; }
   // Moves the caret to a column of a line.
   void SetCursor(int32_t row, int32_t column);
