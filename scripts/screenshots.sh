@@ -42,7 +42,7 @@ for shot in title-enu options-enu title-rus options-rus title-ger options-ger op
 done
 mkdir -p docs/screenshots/effects
 (cd "$work/shots" && montage fx-title.png fx-hover-classic.png fx-hover-stacker.png fx-hover-instructions.png \
-   fx-hover-quit.png fx-title-left.png -tile 3x2 -geometry 400x300+2+2 "$OLDPWD/docs/screenshots/effects/title-hover-strip.png" &&
+   fx-hover-quit.png fx-title-left.png -tile 3x2 -geometry 400x300+2+2 -depth 8 "$OLDPWD/docs/screenshots/effects/title-hover-strip.png" &&
  montage fx-fire.png fx-water.png fx-air.png fx-gems.png fx-put-downs.png fx-won.png \
-   -tile 3x2 -geometry 400x300+2+2 "$OLDPWD/docs/screenshots/effects/play-effects-strip.png")
+   -tile 3x2 -geometry 400x300+2+2 -depth 8 "$OLDPWD/docs/screenshots/effects/play-effects-strip.png")
 echo "screenshots: docs/screenshots/ made by $zorvane"

@@ -6,6 +6,9 @@
 namespace zv {
 
 void TRedrawGrid::FillRedrawRect(const TRect& rect) {
+  // Nothing for an empty rectangle, or one wholly left of or above the screen (truncation
+  // would put it in column or row 0).
+  if (rect.Right < rect.Left || rect.Bottom < rect.Top || rect.Right < 0 || rect.Bottom < 0) return;
   // Division truncating toward zero, as the grid always did: a rectangle that starts a few
   // pixels left of the screen still starts at column 0.
   const int32_t c0 = std::max(0, rect.Left / kGridCellSize);

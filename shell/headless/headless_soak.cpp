@@ -135,7 +135,7 @@ TSoakResult RunSoak(TKelGameEngine& game, const TSoakHands& hands, int levels, u
   const auto figures = [&] {
     report << "soak: " << result.Levels << " levels (" << result.Won << " won), surfaces "
            << game.Surfaces.Surfaces.size() << " (" << SurfaceBytes(game) / 1024 << " KB), resident "
-           << ResidentKilobytes() / 1024 << " MB\n";
+           << ResidentKilobytes() / 1024 << " MB" << std::endl;  // a run killed midway keeps its lines
   };
   figures();
   while (result.Levels < levels) {
@@ -219,7 +219,7 @@ TCampaignRunResult RunCampaign(TKelGameEngine& game, const TSoakHands& hands, bo
       if (!stacker && top == "WBetweenLevel" && shown < episodes.size() && episodes[shown].Name != episode) {
         episode = episodes[shown].Name;
         report << "campaign: " << result.Levels << " levels (" << result.Won << " won, " << result.Lost
-               << " lost), now " << episode << "\n";
+               << " lost), now " << episode << std::endl;
       }
       bool answered = false;
       for (const TScreenAnswer& a : kAnswers)
@@ -236,7 +236,7 @@ TCampaignRunResult RunCampaign(TKelGameEngine& game, const TSoakHands& hands, bo
     }
   }
   report << "campaign: " << result.Levels << " levels (" << result.Won << " won, " << result.Lost << " lost)"
-         << (result.Complete ? ", the game is complete" : "") << "\n";
+         << (result.Complete ? ", the game is complete" : "") << std::endl;
   return result;
 }
 

@@ -1,6 +1,7 @@
 // The options screen and the language screen: their handlers, entered by name for the
 // interface's scripts.
 #include <algorithm>
+#include <memory>
 
 #include "core/text_helpers.h"
 #include "shell/frame/frame_compose.h"
@@ -100,8 +101,18 @@ void ApplyLanguageChoice(TKelGameEngine& game) {
 
 void RegisterOptionsHandlers(TKelGameEngine& game) {
   THostMethods& m = game.Ui.HostMethods;
-  m.Add("WTitle_BOptions_MouseUp", [&game] { OpenOptions(game); });
-  m.Add("WGameMenu_BOptions_MouseUp", [&game] { OpenOptions(game); });
+  // The volumes as the screen opened: the sliders act at once, and Cancel puts them back.
+  struct TVolumes {
+    int32_t Music = 0;
+    int32_t Sound = 0;
+  };
+  auto opened = std::make_shared<TVolumes>();
+  const auto open = [&game, opened] {
+    *opened = {game.Options.MusicVolume, game.Options.SoundVolume};
+    OpenOptions(game);
+  };
+  m.Add("WTitle_BOptions_MouseUp", open);
+  m.Add("WGameMenu_BOptions_MouseUp", open);
   // The sliders act at once: the music is heard at its new volume (and starts again when it
   // was silenced), the sound slider plays a sample sound at its new volume. Opening the
   // screen sets the sliders to the volumes, which changes nothing and plays nothing.
@@ -124,7 +135,16 @@ void RegisterOptionsHandlers(TKelGameEngine& game) {
     game.OptionsBitsChoice = BoxChecked(game, "WOptions_CB32bitColor") ? 32 : 16;
   });
   m.Add("WOptions_CBHintsOff_MouseUp", [] {});
-  m.Add("WOptions_BCancel_MouseUp", [] {});
+  m.Add("WOptions_BCancel_MouseUp", [&game, opened] {
+    if (game.Options.MusicVolume != opened->Music) {
+      game.Options.MusicVolume = opened->Music;
+      if (game.Audio) game.Audio->ChangeMusicVolume(opened->Music);
+    }
+    if (game.Options.SoundVolume != opened->Sound) {
+      game.Options.SoundVolume = opened->Sound;
+      if (game.Audio) game.Audio->ChangeSoundVolume(opened->Sound);
+    }
+  });
   m.Add("WOptions_BOk_MouseUp", [&game] { ApplyOptions(game); });
   m.Add("WLanguage_BOk_MouseUp", [&game] { ApplyLanguageChoice(game); });
 }

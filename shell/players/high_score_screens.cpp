@@ -86,8 +86,9 @@ void FillHighScores(TScreenFlow& flow) {
                                 "\";Text=\"" + std::to_string(entry.Score) + "\";"));
   }
   const bool stacker = s.HighScoresStacker;
-  flow.SetWidget("WHighScores_BViewClassic", "Visible", stacker ? "True" : "False");
-  flow.SetWidget("WHighScores_BViewStacker", "Visible", stacker ? "False" : "True");
+  // The radio button of the table shown is checked (which unchecks the other); the other
+  // one, clicked, shows its table.
+  flow.SetWidget(stacker ? "WHighScores_RBAction" : "WHighScores_RBStrategic", "Checked", "True");
   flow.SetWidget("WHighScores_LCaptionClassic", "Visible", stacker ? "False" : "True");
   flow.SetWidget("WHighScores_LCaptionStacker", "Visible", stacker ? "True" : "False");
 }

@@ -22,9 +22,6 @@ namespace zv {
 namespace {
 
 // The effects a level leaves behind when the player leaves it.
-constexpr const char* kPlayEffects[] = {"efRain1.xml", "efRain2.xml", "efRain3.xml", "Fog",
-                                        "Air1",        "Air2",        "Air3",        "efDrop",
-                                        "efDropShadow", "SparkleFishka", "efCircle"};
 constexpr int32_t kSparkleFadeMs = 500;
 constexpr int32_t kRegionColours = 11;
 constexpr const char* kBetweenLevelsBack = "BetweenLevelsBack.jpg";
@@ -226,7 +223,10 @@ void TScreenFlow::ClearPlayEffects() {
   Game.Frame.FadingPictures.clear();
   TEffectsManager* effects = Game.Frame.Effects.get();
   if (effects == nullptr) return;
-  for (const char* name : kPlayEffects) effects->DeleteAllScreenEffectByName(effects->Main, name);
+  // Every effect play started goes (the powers' rain, fog and wind, the put-down sparkles
+  // named after their pieces, the gems' pay-outs, the flights to the counters): the screens
+  // after play draw this list over their forms, and the title starts its own again.
+  effects->DeleteAllScreenEffects(effects->Main);
   // The level's sparkles fade out instead of vanishing.
   const int32_t end = Now() + kSparkleFadeMs;
   for (TPartEffect& e : effects->Second)
@@ -283,7 +283,7 @@ void TScreenFlow::TickGameState() {
   for (const auto& extension : Extensions) Guard("GameTick", [&] { extension->Tick(); });
   switch (Game.Game.GameState) {
     case kStateTitle:
-      if (TopForm() == "WTitle") TickTitle();
+      TickTitle();
       if (TopForm() == "WChangePlayer") TickPlayerList(*this);
       break;
     case kStatePlaying:

@@ -79,6 +79,14 @@ void TScreenFlow::ShowWelcome() {
 }
 
 void TScreenFlow::TickTitle() {
+  // The title's effects are drawn over the forms: under a dialog (the players, the high
+  // scores, a message) they would glow across it. They end, and start again when the title
+  // is on top once more.
+  if (TopForm() != "WTitle") {
+    DeleteEffects({"efTitle.xml", "efBlickOnTitle.xml"});
+    for (const TTitleButton& b : kTitleButtons) DeleteEffects({b.Hover, b.Leave});
+    return;
+  }
   if (!WelcomeShown || WelcomeShownFor != Game.Game.Player.Name) ShowWelcome();
 
   // The lantern: its flash now and the title's glow a moment later, each time the glow has

@@ -54,6 +54,10 @@ TEST(RedrawGrid, MarkingTable) {
       {{790, 590, 5000, 5000}, 1, 39, 29},  // beyond the screen: only cells in the grid
       {{-100, 0, -30, 10}, 0, 0, 0},      // wholly left of the screen
       {{60, 50, 40, 60}, 0, 0, 0},        // turned inside out
+      {{0, 0, -1, -1}, 0, 0, 0},          // empty, as a "nothing drawn yet" rectangle is kept
+      {{-5, 0, -1, 10}, 0, 0, 0},         // wholly left of the screen, close to it
+      {{0, -19, 10, -1}, 0, 0, 0},        // wholly above it
+      {{5, 5, 5, 5}, 1, 0, 0},            // one pixel
   };
   for (const MarkCase& c : cases) {
     TRedrawGrid g;

@@ -28,7 +28,12 @@ std::map<std::string, std::string> Captions(const std::filesystem::path& file) {
   for (const auto& o : root->Tags) {
     const TKelXMLTag* name = o->SelectTag("p(n\"Name\")");
     const TKelXMLTag* caption = o->SelectTag("p(n\"Caption\")");
-    if (name && caption) captions[name->Text] = caption->Text;
+    // An object named twice takes the later caption, and a translator who mends the first
+    // one sees nothing change.
+    if (name && caption) {
+      EXPECT_TRUE(captions.emplace(name->Text, caption->Text).second)
+          << file.filename() << " names " << name->Text << " twice";
+    }
   }
   return captions;
 }

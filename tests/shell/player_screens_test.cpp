@@ -125,8 +125,16 @@ TEST_F(PlayerScreens, ClearingATableRemovesThePlayersScoresStillToBeEntered) {
   ASSERT_TRUE(g.ClickWidget("WHighScores_BOk"));
   ASSERT_TRUE(g.ClickWidget("WTitle_BHighScores"));
   EXPECT_EQ(Row(g, "WHighScores_GHighScores", 0), "none");
-  ASSERT_TRUE(g.ClickWidget("WHighScores_BViewStacker"));
+  EXPECT_EQ(g.Game.Ui.GetObjectValue("WHighScores_RBStrategic", "Checked").AsText(), "True");
+  // The tables are chosen by two radio buttons; a checked one ignores clicks.
+  ASSERT_TRUE(g.ClickWidget("WHighScores_RBAction"));
   EXPECT_EQ(Row(g, "WHighScores_GHighScores", 0), "1|Tower|800");
+  EXPECT_EQ(g.Game.Ui.GetObjectValue("WHighScores_RBAction", "Checked").AsText(), "True");
+  EXPECT_EQ(g.Game.Ui.GetObjectValue("WHighScores_RBStrategic", "Checked").AsText(), "False");
+  ASSERT_TRUE(g.ClickWidget("WHighScores_RBAction"));
+  EXPECT_EQ(Row(g, "WHighScores_GHighScores", 0), "1|Tower|800");
+  ASSERT_TRUE(g.ClickWidget("WHighScores_RBStrategic"));
+  EXPECT_EQ(Row(g, "WHighScores_GHighScores", 0), "none");
   EXPECT_TRUE(g.Boxes.empty());
 }
 

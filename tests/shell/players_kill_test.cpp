@@ -2,7 +2,8 @@
 // saves while the test stops it at each system-call entry and exit in turn and kills it there.
 // After every kill the file holds the old content or the new one, whole. The whole game's
 // "Save" on the play screen is killed the same way: the game, with a piece on the board, is
-// forked at the moment the button is pressed.
+// forked at the moment the button is pressed; the same Save also meets a full disk and a
+// read-only folder.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "shell/players/player_store.h"
 #include "shell/players/players_file.h"
 #include "screens_fixture.h"
+#include "tests/core/save_faults.h"
 #include "shell_test_util.h"
 
 namespace zv {
@@ -166,14 +168,12 @@ int32_t PiecesOnBoard(const TPlaySession& s) {
                                             [](const TFishka& f) { return f.State == kFishkaOnBoard; }));
 }
 
-TEST(PlayersKill, TheGamesSaveOfALevelInProgressIsKilledAtEveryStep) {
-  ZV_NEED_SHIPPED_ARCHIVE();
-  if (!TracingWorks()) GTEST_SKIP() << "system calls cannot be traced here";
-  test::TScreensGame g;
+// A Classic level in play with a piece on the board, put by the bot with the mouse (the
+// fixture's levels are small): what the play screen's Save writes.
+void PlayAPieceDown(test::TScreensGame& g) {
   g.Game.SaveShowInstructions(false);
   ASSERT_TRUE(g.ClickWidget("WTitle_BPlay"));
   ASSERT_EQ(g.State(), kStatePlaying);
-  // A piece on the board, put by the bot with the mouse (the fixture's levels are small).
   TGameHand hand(g);
   TBotResult result;
   for (int step = 0; step < 400 && PiecesOnBoard(g.Flow->Session) < 1; ++step) {
@@ -182,6 +182,46 @@ TEST(PlayersKill, TheGamesSaveOfALevelInProgressIsKilledAtEveryStep) {
   }
   ASSERT_GE(PiecesOnBoard(g.Flow->Session), 1);
   ASSERT_EQ(g.State(), kStatePlaying);
+}
+
+// The play screen's Save on a full disk and in a read-only folder: the players file keeps
+// what it held, the player reads why on screen, and play goes on after the message.
+TEST(PlayersKill, TheGamesSaveOfALevelInProgressSurvivesAFullDiskAndAReadOnlyFolder) {
+  ZV_NEED_SHIPPED_ARCHIVE();
+  test::TScreensGame g;
+  ASSERT_NO_FATAL_FAILURE(PlayAPieceDown(g));
+  const auto file = g.Game.PlayersFile();
+  std::string oldBytes;
+  ASSERT_TRUE(ReadWholeFile(file, oldBytes));
+  for (const test::TSaveFault fault : test::kSaveFaults) {
+    // In the child: true when the save failed, was told and the level plays on.
+    const int outcome = test::SaveUnderFault(fault, file.parent_path(), [&] {
+      g.Game.Ui.HostMethods.Call("WGame_BSave_MouseUp");
+      g.Frames(2);
+      if (g.TopForm() != "WMessage") return false;
+      if (g.Game.Ui.GetObjectValue("WMessage_LText", "Caption").AsText().find("could not be saved") == std::string::npos)
+        return false;
+      if (!g.ClickWidget("WMessage_BOk")) return false;
+      g.Frames(2);
+      return g.State() == kStatePlaying && g.TopForm() == "WGame";
+    });
+    EXPECT_EQ(outcome, 0) << test::FaultName(fault);
+    std::string now;
+    ASSERT_TRUE(ReadWholeFile(file, now));
+    EXPECT_EQ(now, oldBytes) << test::FaultName(fault);
+  }
+  // With room again the level in progress is saved.
+  g.Game.Ui.HostMethods.Call("WGame_BSave_MouseUp");
+  std::string saved;
+  ASSERT_TRUE(ReadWholeFile(file, saved));
+  EXPECT_NE(saved, oldBytes);
+}
+
+TEST(PlayersKill, TheGamesSaveOfALevelInProgressIsKilledAtEveryStep) {
+  ZV_NEED_SHIPPED_ARCHIVE();
+  if (!TracingWorks()) GTEST_SKIP() << "system calls cannot be traced here";
+  test::TScreensGame g;
+  ASSERT_NO_FATAL_FAILURE(PlayAPieceDown(g));
 
   const auto file = g.Game.PlayersFile();
   std::string oldBytes, newBytes;

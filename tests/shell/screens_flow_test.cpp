@@ -80,6 +80,13 @@ TEST_F(ScreenFlow, TitleIntoPlayThroughTheMenuAndAbort) {
   EXPECT_FALSE(g.Flow->Paused());
 
   g.Game.Game.Player.Score += 500;  // as if the level had paid something
+  // Effects play started under names of their own (a put-down sparkle named after its piece,
+  // a gem's pay-out) do not follow the player off the level: the screens after it draw the
+  // effects over their forms.
+  UseEndlessEffects(g);
+  for (const char* name : {"SparkleFishka3", "PutBonusFishka5", ""})
+    g.Flow->Host.StartEffect({name, "efSparkleFishka.xml", 300, 300, "", 0});
+  ASSERT_TRUE(Running(g, "SparkleFishka3"));
   ASSERT_TRUE(g.ClickWidget("WGame_BMenu"));
   ASSERT_TRUE(g.ClickWidget("WGameMenu_BAbortLevel"));
   EXPECT_EQ(g.TopForm(), "WAbortLevel");
@@ -92,6 +99,7 @@ TEST_F(ScreenFlow, TitleIntoPlayThroughTheMenuAndAbort) {
   EXPECT_EQ(g.Game.Game.Player.Score, 0) << "score goes back to the level's start";
   EXPECT_EQ(g.Game.Frame.Play, nullptr);
   EXPECT_TRUE(g.Boxes.empty()) << g.Boxes.front();
+  for (const char* name : {"SparkleFishka3", "PutBonusFishka5", ""}) EXPECT_FALSE(Running(g, name)) << name;
 
   ASSERT_TRUE(g.ClickWidget("WBetweenLevel_BQuit"));
   EXPECT_EQ(g.State(), kStateTitle);
@@ -385,6 +393,41 @@ TEST_F(ScreenFlow, TitleButtonsGlowAndLeaveATrail) {
   EXPECT_FALSE(Running(g, "efOnStacker.xml"));
   EXPECT_FALSE(Running(g, "efOnStackerDead.xml"));
   EXPECT_FALSE(Running(g, "efBlickOnTitle.xml"));
+}
+
+// The title's effects are drawn over the forms: a dialog over the title (here the players
+// list, reached past the Options button) ends them, and the title starts its own again once
+// it is on top.
+TEST_F(ScreenFlow, NoTitleEffectRunsOverADialog) {
+  TScreensGame g;
+  UseEndlessEffects(g);
+  g.Frames(2);
+  const auto* options = g.Game.Ui.GetObjectAs<TKelInterfaceObject>("WTitle_BOptions");
+  ASSERT_NE(options, nullptr);
+  g.Move(options->ScreenX + 10, options->ScreenY + 10);
+  g.Frames();
+  ASSERT_TRUE(Running(g, "efOnOptions.xml"));
+  const auto* player = g.Game.Ui.GetObjectAs<TKelInterfaceObject>("WTitle_BChangePlayer");
+  ASSERT_NE(player, nullptr);
+  g.Move(player->ScreenX + player->Width() / 2, player->ScreenY + player->Height() / 2);
+  g.Frames();
+  ASSERT_TRUE(Running(g, "efOnOptionsDead.xml"));
+  ASSERT_TRUE(g.ClickWidget("WTitle_BChangePlayer"));
+  g.Frames();
+  ASSERT_EQ(g.TopForm(), "WChangePlayer");
+  for (const TTitleButton& b : kTitleButtons) {
+    EXPECT_FALSE(Running(g, b.Hover)) << b.Hover;
+    EXPECT_FALSE(Running(g, b.Leave)) << b.Leave;
+  }
+  EXPECT_FALSE(Running(g, "efTitle.xml"));
+  // Hovering where a title button lies under the dialog starts nothing.
+  g.Move(options->ScreenX + 10, options->ScreenY + 10);
+  g.Frames(3);
+  EXPECT_FALSE(Running(g, "efOnOptions.xml"));
+  ASSERT_TRUE(g.ClickWidget("WChangePlayer_BCancel"));
+  g.Frames(2);
+  ASSERT_EQ(g.TopForm(), "WTitle");
+  EXPECT_TRUE(Running(g, "efTitle.xml"));
 }
 
 // Without the effect files a title effect is asked for once, not on every frame.
