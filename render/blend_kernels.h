@@ -3,6 +3,7 @@
 // and, for 32 bits, as a vectorised version that must give the same bytes (tests compare them).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "render/pixel_format.h"
@@ -27,6 +28,19 @@ TAlphaParams MakeAlphaParams(const TPixelFormat& format, int alpha, uint32_t col
 // and per byte d <- (A' t + (255 - A') d) shr 8 with t the tinted source. Byte 3 is kept.
 void AlphaRow32Plain(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
 void AlphaRow32Fast(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
+// A block of rows for AlphaBlock32Fast: the same per row, with what the vector kernels need
+// made once per block (glyphs and particles are many short rows).
+struct TAlphaBlock {
+  uint8_t* Dest = nullptr;
+  const uint8_t* Source = nullptr;
+  const uint8_t* Alpha = nullptr;
+  ptrdiff_t DestPitch = 0;
+  ptrdiff_t SourcePitch = 0;
+  ptrdiff_t AlphaPitch = 0;
+  int Width = 0;
+  int Height = 0;
+};
+void AlphaBlock32Fast(const TAlphaBlock& block, const TAlphaParams& p);
 // The same for 16-bit pixels through the channel masks.
 void AlphaRow16(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p);
 

@@ -27,11 +27,13 @@ void AlphaBlock(const TSurface& src, TSurface& dst, const TClippedDraw& c, const
   const uint8_t* s = src.Bits() + static_cast<size_t>(c.SrcTop) * src.Pitch + static_cast<size_t>(c.SrcLeft) * bpp;
   const uint8_t* a = src.Alpha.data() + static_cast<size_t>(c.SrcTop) * src.AlphaPitch + c.SrcLeft;
   uint8_t* d = dst.Bits() + static_cast<size_t>(c.DestY) * dst.Pitch + static_cast<size_t>(c.DestX) * bpp;
+  if (bitCount != 16 && fast) {
+    blend::AlphaBlock32Fast({d, s, a, dst.Pitch, src.Pitch, src.AlphaPitch, c.Width, c.Height}, p);
+    return;
+  }
   for (int row = 0; row < c.Height; ++row, s += src.Pitch, a += src.AlphaPitch, d += dst.Pitch) {
     if (bitCount == 16)
       blend::AlphaRow16(d, s, a, c.Width, p);
-    else if (fast)
-      blend::AlphaRow32Fast(d, s, a, c.Width, p);
     else
       blend::AlphaRow32Plain(d, s, a, c.Width, p);
   }

@@ -58,6 +58,31 @@ TEST(FastPaths, AlphaRowsMatchThePlainFormula) {
   }
 }
 
+TEST(FastPaths, AlphaBlocksMatchThePlainFormulaRowByRow) {
+  // Blocks as glyphs and particles are: a few to a few dozen pixels wide, pitches wider than
+  // the block, every call's parameters made once for all its rows.
+  std::mt19937 rng(4321);
+  for (int iter = 0; iter < 500; ++iter) {
+    const int w = static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 20);
+    const int srcPitch = 4 * (w + static_cast<int>(rng() % 5)), alphaPitch = w + static_cast<int>(rng() % 5);
+    const int dstPitch = 4 * (w + static_cast<int>(rng() % 9));
+    const auto src = RandomBytes(rng, static_cast<size_t>(srcPitch) * h);
+    const auto alpha = SpriteAlpha(rng, static_cast<size_t>(alphaPitch) * h);
+    const auto dst = RandomBytes(rng, static_cast<size_t>(dstPitch) * h);
+    blend::TAlphaParams p;
+    p.Alpha = rng() % 2 == 0 ? 255 : static_cast<int>(rng() % 256);
+    p.Tint = rng() % 2 == 0 ? 0 : static_cast<int>(rng() % 256);
+    p.Copy = p.Alpha == 255 && p.Tint == 0;
+    for (uint8_t& c : p.Color32) c = static_cast<uint8_t>(rng());
+    auto plain = dst, fast = dst;
+    for (int row = 0; row < h; ++row)
+      blend::AlphaRow32Plain(plain.data() + static_cast<size_t>(row) * dstPitch, src.data() + static_cast<size_t>(row) * srcPitch,
+                             alpha.data() + static_cast<size_t>(row) * alphaPitch, w, p);
+    blend::AlphaBlock32Fast({fast.data(), src.data(), alpha.data(), dstPitch, srcPitch, alphaPitch, w, h}, p);
+    ASSERT_EQ(plain, fast) << "w " << w << " h " << h << " alpha " << p.Alpha << " tint " << p.Tint;
+  }
+}
+
 TEST(FastPaths, AddAndColourRowsMatchThePlainFormula) {
   std::mt19937 rng(99);
   for (int iter = 0; iter < 2000; ++iter) {

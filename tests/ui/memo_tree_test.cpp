@@ -116,9 +116,10 @@ TEST(Memo, CaretKeysWalkLinesAndMarkers) {
 }
 
 TEST(Memo, AnEditWrapsItsParagraphsAsTheWholeTextWouldBe) {
-  // Edits rewrap only the paragraphs they touch; after each one the lines must be those a
+  // Edits rewrap only the lines they can change; after each one the lines must be those a
   // layout of the whole text gives. Letters, blanks, lone "%" and ".", breaks typed, joined and
-  // split, selections across paragraphs deleted, all at places a seeded walk picks.
+  // split, words made to fit the line above or pushed to the next, selections across
+  // paragraphs deleted, all at places a seeded walk picks.
   TMemoBox box;
   box.ui.Set("WForm_MText", "Caption", "AB CD EFGHIJKLMN%.%.X YZ%.QRS TUV WXYZAB CDEF");
   uint32_t seed = 12345;
@@ -128,7 +129,7 @@ TEST(Memo, AnEditWrapsItsParagraphsAsTheWholeTextWouldBe) {
   };
   const int32_t moves[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyHome, kKeyEnd};
   const char16_t typed[] = {u'A', u'B', u' ', u' ', u'%', u'.', u'Q'};
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < 6000; ++step) {
     switch (next(6)) {
       case 0:
       case 1: box.Type(std::u16string(1, typed[next(7)])); break;
@@ -138,7 +139,7 @@ TEST(Memo, AnEditWrapsItsParagraphsAsTheWholeTextWouldBe) {
       default: box.Key(moves[next(6)], next(4) == 0 ? kShiftCtrl : 0); break;
     }
     // Keep the text between a few characters and a few lines' worth.
-    if (box.memo->Length() > 120) box.ui.Set("WForm_MText", "Caption", "AB%.CD EF GH IJ%.");
+    if (box.memo->Length() > 200) box.ui.Set("WForm_MText", "Caption", "AB%.CD EF GH IJ%.");
     const std::vector<TMemoString> edited = box.memo->Lines;
     box.memo->LayoutLines();
     ASSERT_EQ(edited.size(), box.memo->Lines.size()) << "step " << step << ": " << box.Text();

@@ -79,40 +79,34 @@ void TKelMemo::SetWidth(int32_t v) {
 
 namespace {
 
-// Wraps the paragraphs of text[from, to) into lines: from starts a paragraph and to ends one
-// (a break or the end of the text). A line breaks after a blank, which stays at its end, and
-// takes at least one character however narrow the memo is.
-void WrapParagraphs(const TKelFont& font, int64_t room, std::u16string_view text, size_t from, size_t to,
-                    std::vector<TMemoString>& out) {
-  size_t paragraph = from;
+// Lays the text out in lines from a line's start (a paragraph's, or one inside a wrapped
+// paragraph: wrapping starts afresh at either) to the end of the text, handing each line to
+// take, which returns false to stop. A line breaks after a blank, which stays at its end, and
+// takes at least one character however narrow the memo is; an empty paragraph is an empty
+// line, and so is the end of a text that ends with a break.
+template <class Take>
+void WrapFrom(const TKelFont& font, int64_t room, std::u16string_view text, size_t from, Take&& take) {
+  size_t start = from;
   while (true) {
-    const size_t end = std::min(text.find(kMemoBreak, paragraph), to);
-    const std::u16string_view p = text.substr(paragraph, end - paragraph);
-    const int32_t offset = static_cast<int32_t>(paragraph);
-    // An empty paragraph is an empty line; so is the end of a text that ends with a break.
-    if (p.empty()) {
-      out.push_back({offset, 0});
-    } else {
-      size_t start = 0;
-      size_t pos = 0;
-      size_t cut = 0;
-      int64_t w = 0;
-      while (pos < p.size()) {
-        w += font.CharWidth(p[pos]);
-        if (w > room && pos > start) {
-          const size_t lineEnd = cut == start ? pos : cut;
-          out.push_back({offset + static_cast<int32_t>(start), static_cast<int32_t>(lineEnd - start)});
-          start = pos = cut = lineEnd;
-          w = 0;
-          continue;
-        }
-        ++pos;
-        if (pos < p.size() && p[pos] == u' ') cut = pos + 1;
+    const size_t end = std::min(text.find(kMemoBreak, start), text.size());
+    size_t pos = start;
+    size_t cut = start;
+    int64_t w = 0;
+    while (pos < end) {
+      w += font.CharWidth(text[pos]);
+      if (w > room && pos > start) {
+        const size_t lineEnd = cut == start ? pos : cut;
+        if (!take(TMemoString{static_cast<int32_t>(start), static_cast<int32_t>(lineEnd - start)})) return;
+        start = pos = cut = lineEnd;
+        w = 0;
+        continue;
       }
-      out.push_back({offset + static_cast<int32_t>(start), static_cast<int32_t>(pos - start)});
+      ++pos;
+      if (pos < end && text[pos] == u' ') cut = pos + 1;
     }
-    if (end >= to) break;
-    paragraph = end + kMemoBreak.size();
+    if (!take(TMemoString{static_cast<int32_t>(start), static_cast<int32_t>(pos - start)})) return;
+    if (end >= text.size()) return;
+    start = end + kMemoBreak.size();
   }
 }
 
@@ -125,7 +119,10 @@ bool TKelMemo::CanWrap() const {
 void TKelMemo::LayoutLines() {
   Lines.clear();
   if (!CanWrap()) return;
-  WrapParagraphs(*Font(), int64_t{width_} - TextShiftLeft, caption_, 0, caption_.size(), Lines);
+  WrapFrom(*Font(), int64_t{width_} - TextShiftLeft, caption_, 0, [this](const TMemoString& line) {
+    Lines.push_back(line);
+    return true;
+  });
 }
 
 void TKelMemo::RewrapEdit(int32_t position, int32_t removed, int32_t inserted) {
@@ -134,27 +131,59 @@ void TKelMemo::RewrapEdit(int32_t position, int32_t removed, int32_t inserted) {
     LayoutLines();
     return;
   }
+  const TKelFont& font = *Font();
+  const int64_t room = int64_t{width_} - TextShiftLeft;
   const std::u16string_view text = caption_;
   const size_t at = static_cast<size_t>(std::clamp(position, 0, Length()));
-  // The text before the edit is unchanged, and so are the paragraphs that end before it: the
-  // rewrap starts after the last break wholly before the edit ...
-  const size_t before = at < kMemoBreak.size() ? std::u16string_view::npos
-                                               : text.rfind(kMemoBreak, at - kMemoBreak.size());
-  const size_t from = before == std::u16string_view::npos ? 0 : before + kMemoBreak.size();
-  // ... and ends at the first break wholly after it (the text after it is unchanged too, only
-  // shifted), so the old lines of [from, to - delta] are replaced by the new ones of [from, to].
   const int64_t delta = int64_t{inserted} - removed;
-  const size_t to = std::min(text.find(kMemoBreak, at + static_cast<size_t>(std::max(inserted, 0))), text.size());
-  const int64_t oldTo = static_cast<int64_t>(to) - delta;
-  const auto first = std::lower_bound(Lines.begin(), Lines.end(), static_cast<int32_t>(from),
-                                      [](const TMemoString& line, int32_t v) { return line.Start < v; });
-  const auto last = std::upper_bound(first, Lines.end(), oldTo,
-                                     [](int64_t v, const TMemoString& line) { return v < line.Start; });
+
+  // The text before the edit is unchanged, and so is every line whose wrapping read only that
+  // text. A line reads each character it takes and the one after it (a break is two), up to
+  // the first that did not fit, or up to its break when it ends a paragraph.
+  const auto readsTheEdit = [&](size_t row) {
+    const TMemoString& line = Lines[row];
+    const size_t start = static_cast<size_t>(line.Start);
+    const size_t end = start + static_cast<size_t>(line.Length);
+    if (row + 1 == Lines.size() || Lines[row + 1].Start != line.Start + line.Length)
+      return end + kMemoBreak.size() - 1 >= at;
+    int64_t w = 0;
+    for (size_t i = start;; ++i) {
+      if (i + 1 >= at) return true;
+      w += font.CharWidth(text[i]);
+      if (w > room && i > start) return false;
+    }
+  };
+  // Wrapping again starts at the last line beginning at or before the edit, or earlier when
+  // the lines above read up to it (a first word made shorter may now fit on the line above).
+  size_t first = static_cast<size_t>(std::upper_bound(Lines.begin(), Lines.end(), at,
+                                                      [](size_t v, const TMemoString& line) {
+                                                        return v < static_cast<size_t>(line.Start);
+                                                      }) -
+                                     Lines.begin());
+  first = first > 0 ? first - 1 : 0;
+  while (first > 0 && readsTheEdit(first - 1)) --first;
+
+  // It stops at the first new line that begins in the unchanged text after the edit where an
+  // old line began: from there on the old lines stand, shifted by the edit's length.
+  const size_t tail = at + static_cast<size_t>(std::max(inserted, 0));
+  size_t resume = Lines.size();
   std::vector<TMemoString> wrapped;
-  WrapParagraphs(*Font(), int64_t{width_} - TextShiftLeft, text, from, to, wrapped);
-  for (auto it = last; it != Lines.end(); ++it) it->Start = static_cast<int32_t>(it->Start + delta);
-  const auto place = Lines.erase(first, last);
-  Lines.insert(place, wrapped.begin(), wrapped.end());
+  WrapFrom(font, room, text, static_cast<size_t>(Lines[first].Start), [&](const TMemoString& line) {
+    if (static_cast<size_t>(line.Start) >= tail) {
+      const int64_t old = line.Start - delta;
+      const auto same = std::lower_bound(Lines.begin() + static_cast<std::ptrdiff_t>(first), Lines.end(), old,
+                                         [](const TMemoString& l, int64_t v) { return l.Start < v; });
+      if (same != Lines.end() && same->Start == old) {
+        resume = static_cast<size_t>(same - Lines.begin());
+        return false;
+      }
+    }
+    wrapped.push_back(line);
+    return true;
+  });
+  for (size_t row = resume; row < Lines.size(); ++row) Lines[row].Start = static_cast<int32_t>(Lines[row].Start + delta);
+  Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(first), Lines.begin() + static_cast<std::ptrdiff_t>(resume));
+  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(first), wrapped.begin(), wrapped.end());
 }
 
 // ---- Caret ----------------------------------------------------------------------------------------

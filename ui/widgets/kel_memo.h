@@ -1,7 +1,7 @@
 // TKelMemo: the multi-line text input with word wrapping. Its Caption marks each line break
 // with the two characters "%." (a percent sign and a full stop), which the caret steps over
 // at once and Backspace and Delete remove together. The text is wrapped to the memo's width;
-// an edit wraps again only the paragraphs it touched. The lines that fit its height are shown,
+// an edit wraps again only the lines it can change. The lines that fit its height are shown,
 // scrolled so that the caret stays in view.
 #pragma once
 
@@ -75,8 +75,8 @@ private:
   // A font, a text and a size to wrap in.
   bool CanWrap() const;
   // After caption_[position, position + removed) was replaced by inserted characters: wraps
-  // again only the paragraphs the edit touched and shifts the lines after them, so that an
-  // edit costs the length of its paragraph, not of the text.
+  // again only the lines the edit can change and shifts the lines after them, so that a
+  // keystroke costs a few lines, not the text.
   void RewrapEdit(int32_t position, int32_t removed, int32_t inserted);
   bool IsEmptyLine(size_t row) const { return Lines[row].Length == 0; }
   // Moves the caret to a column of a line.
