@@ -5,6 +5,7 @@
 
 #include "game/board_transform.h"
 #include "game/play/fit_test.h"
+#include "game/play/fire_points.h"
 #include "game/play/free_regions.h"
 #include "game/play/bonus_payout.h"
 #include "game/play/placing.h"
@@ -206,6 +207,7 @@ void CollapsStack(TPlaySession& s, int32_t count, int32_t burnCount, bool bigges
       TFishka& f = s.Play.Fishkas[eligible[s.Random.NextInt(static_cast<int32_t>(eligible.size()))]];
       f.Burning = 1;
       f.BurnAt = s.Play.Now + kBurnTime;
+      PlaceFirePoints(s, f);
     }
     s.Host.MarkDirty(kTrayRect);
   } catch (const std::exception&) {

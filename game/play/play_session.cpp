@@ -3,6 +3,7 @@
 
 #include "core/lists.h"
 #include "game/board_transform.h"
+#include "game/play/fire_points.h"
 
 namespace zv {
 
@@ -39,6 +40,8 @@ void SizeFishkaToPicture(TPlaySession& s, TFishka& f) {
   const TPoint size = s.Host.PictureSize(f.Shadow ? type->ShadowPicture : type->Picture);
   f.Width = size.X;
   f.Height = size.Y;
+  // A burning piece's fires stay on its frags when it takes another shape.
+  if (f.Burning) PlaceFirePoints(s, f);
 }
 
 TPoint FishkaScreenCentre(const TPlaySession& s, const TFishka& f) {

@@ -107,7 +107,8 @@ void DrawPieceMarks(TFrameContext& ctx, const TFishka& f, TPoint corner, TPoint 
   if (flame.Width <= 0) return;
   const int32_t frames = kFlameFrames;
   const int32_t w = flame.Width / frames;
-  const TPoints points = PieceFlamePoints(f);
+  // The tongues stand at the fire points the rules gave the piece.
+  const TPoints points = f.BurnPoints.empty() ? PieceFlamePoints(f) : f.BurnPoints;
   for (size_t i = 0; i < points.size(); ++i) {
     const int32_t frame = static_cast<int32_t>((ctx.Now / kFlameFrameMs + static_cast<int32_t>(i) * 2) % frames);
     const TPoint at{corner.X + points[i].X - w / 2, corner.Y + points[i].Y - flame.Height + 6};

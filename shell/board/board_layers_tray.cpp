@@ -63,7 +63,7 @@ void DrawTrayLayer(TFrameContext& ctx, const std::string& dest) {
     const TPoint centre{x + f->Width / 2, f->Y + f->Height / 2};
     if (cut) continue;
     DrawPieceMarks(ctx, *f, {x, f->Y}, centre);
-    if (ctx.State.PieceEffects) ctx.State.PieceEffects->Draw(index, centre, f->Alpha, dest);
+    if (ctx.State.PieceEffects) ctx.State.PieceEffects->Draw(index, {x, f->Y}, centre, f->Alpha, dest);
   }
 }
 

@@ -1,6 +1,8 @@
 // Keeping the pieces' gem and smoulder effects in step with the pieces, and drawing them.
 #include "shell/effects/piece_effects.h"
 
+#include <algorithm>
+
 #include "game/play/play_session.h"
 #include "shell/effects/effects_manager.h"
 
@@ -40,6 +42,23 @@ void TPieceEffects::Sync(TCarried& carried, const TFishka& f, int32_t tick) {
     carried.Smoulder = Make(kPieceSmoulderEffect, tick);
   else if (!f.Burning)
     carried.Smoulder.reset();
+  carried.FirePoints = f.BurnPoints;
+  for (size_t k = 0; k < carried.Fires.size(); ++k) {
+    const bool attached = f.ElementEffects[k] && k < f.BurnPoints.size();
+    if (attached && carried.Fires[k] == nullptr)
+      carried.Fires[k] = Make(kPieceFireEffect, tick);
+    else if (!attached)
+      carried.Fires[k].reset();
+  }
+}
+
+std::vector<IScreenEffect*> TPieceEffects::EffectsOf(const TCarried& carried) {
+  std::vector<IScreenEffect*> effects;
+  for (const auto& fire : carried.Fires)
+    if (fire != nullptr) effects.push_back(fire.get());
+  for (IScreenEffect* effect : {carried.Smoulder.get(), carried.GemEffect.get()})
+    if (effect != nullptr) effects.push_back(effect);
+  return effects;
 }
 
 void TPieceEffects::Tick(const TPlaySession* play, int32_t tick) {
@@ -54,8 +73,7 @@ void TPieceEffects::Tick(const TPlaySession* play, int32_t tick) {
   for (size_t i = 0; i < fishkas.size(); ++i) {
     TCarried& carried = pieces_[i];
     Sync(carried, fishkas[i], tick);
-    for (IScreenEffect* effect : {carried.GemEffect.get(), carried.Smoulder.get()})
-      if (effect != nullptr) effect->Tick(tick);
+    for (IScreenEffect* effect : EffectsOf(carried)) effect->Tick(tick);
   }
 }
 
@@ -68,13 +86,16 @@ void TPieceEffects::Resume(int32_t pausedMs) {
   paused_ = false;
   if (pausedMs <= 0) return;
   for (TCarried& carried : pieces_)
-    for (IScreenEffect* effect : {carried.GemEffect.get(), carried.Smoulder.get()})
-      if (effect != nullptr) effect->ShiftClock(pausedMs);
+    for (IScreenEffect* effect : EffectsOf(carried)) effect->ShiftClock(pausedMs);
 }
 
-void TPieceEffects::Draw(int32_t piece, TPoint centre, uint8_t alpha, const std::string& dest) const {
+void TPieceEffects::Draw(int32_t piece, TPoint corner, TPoint centre, uint8_t alpha, const std::string& dest) const {
   if (piece < 0 || static_cast<size_t>(piece) >= pieces_.size()) return;
   const TCarried& carried = pieces_[static_cast<size_t>(piece)];
+  for (size_t k = 0; k < carried.Fires.size() && k < carried.FirePoints.size(); ++k)
+    if (carried.Fires[k] != nullptr)
+      manager_.DrawKelParticleEffect(*carried.Fires[k], dest, {}, alpha, std::nullopt,
+                                     corner.Y + carried.FirePoints[k].Y, corner.X + carried.FirePoints[k].X);
   // The smoulder under the gem's glint, as the fire is on the piece and the gem on top.
   for (const IScreenEffect* effect : {carried.Smoulder.get(), carried.GemEffect.get()})
     if (effect != nullptr)
@@ -83,8 +104,14 @@ void TPieceEffects::Draw(int32_t piece, TPoint centre, uint8_t alpha, const std:
 
 int32_t TPieceEffects::Running() const {
   int32_t count = 0;
-  for (const TCarried& carried : pieces_) count += (carried.GemEffect != nullptr) + (carried.Smoulder != nullptr);
+  for (const TCarried& carried : pieces_) count += static_cast<int32_t>(EffectsOf(carried).size());
   return count;
+}
+
+int32_t TPieceEffects::Fires(int32_t piece) const {
+  if (piece < 0 || static_cast<size_t>(piece) >= pieces_.size()) return 0;
+  const auto& fires = pieces_[static_cast<size_t>(piece)].Fires;
+  return static_cast<int32_t>(std::count_if(fires.begin(), fires.end(), [](const auto& f) { return f != nullptr; }));
 }
 
 bool TPieceEffects::HasGemEffect(int32_t piece) const {

@@ -160,7 +160,7 @@ void DrawHeldPiece(TFrameContext& ctx) {
                              std::max(ctx.Mouse.X, ctx.CursorDrawn.X) + wide, std::max(ctx.Mouse.Y, ctx.CursorDrawn.Y) + high});
   const TPoint centre{f->X + f->Width / 2, f->Y + f->Height / 2};
   DrawPieceMarks(ctx, *f, {f->X, f->Y}, centre);
-  if (ctx.State.PieceEffects) ctx.State.PieceEffects->Draw(s.Play.Held, centre, 255, kFrameSurface);
+  if (ctx.State.PieceEffects) ctx.State.PieceEffects->Draw(s.Play.Held, {f->X, f->Y}, centre, 255, kFrameSurface);
 }
 
 // A menu or dialog over a level in play (game state 3): the level stays visible under it.

@@ -1,10 +1,12 @@
 // The effects pieces carry, with the shipped effect files: a gem sparkles and a burning piece
-// smoulders while they last, the effects follow their pieces when one before them leaves
+// smoulders and burns at its fire points while they last, the effects follow their pieces when one before them leaves
 // the game, they are drawn over the tray, and a paused effect goes on where it stood.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "game/play/element_powers.h"
+#include "game/play/fire_points.h"
 #include "game/play/placing.h"
 #include "shell/effects/particle_screen_effect.h"
 #include "shell/effects/piece_effects.h"
@@ -50,6 +52,9 @@ TEST(PieceEffects, GemsAndFiresComeAndGoWithTheirPiecesAndAreDrawnOverTheTray) {
   pieces[tray[0]].BonusGem = kBonusGem;
   pieces[tray[1]].Burning = 1;
   pieces[tray[1]].BurnAt = w.Harness.Now() + 26000;
+  PlaceFirePoints(w.Harness.Session, pieces[tray[1]]);
+  const int32_t fires = static_cast<int32_t>(pieces[tray[1]].BurnPoints.size());
+  ASSERT_GE(fires, 1);
   pieces[tray[2]].BonusGem = kBigBonusGem;
 
   TPieceEffects carried(*w.State.Effects);
@@ -61,9 +66,12 @@ TEST(PieceEffects, GemsAndFiresComeAndGoWithTheirPiecesAndAreDrawnOverTheTray) {
   EXPECT_TRUE(carried.HasSmoulder(tray[1]));
   EXPECT_FALSE(carried.HasGemEffect(tray[1]));
   EXPECT_TRUE(carried.HasGemEffect(tray[2]));
-  EXPECT_EQ(carried.Running(), 3);
+  EXPECT_EQ(carried.Fires(tray[1]), fires);
+  EXPECT_EQ(carried.Fires(tray[0]), 0);
+  EXPECT_EQ(carried.Running(), 3 + fires);
 
-  // Drawn over the tray: a frame with the effects differs from one without around the gem.
+  // Drawn over the tray: a frame with the effects differs from one without around the gem,
+  // and around each fire point of the burning piece.
   m.TickScreenEffects(w.Harness.Now());
   w.State.Grid.MarkWholeScreen();
   w.Frame();
@@ -74,6 +82,13 @@ TEST(PieceEffects, GemsAndFiresComeAndGoWithTheirPiecesAndAreDrawnOverTheTray) {
   const TFishka& gem = pieces[tray[0]];
   const TRect around{static_cast<int32_t>(gem.PosX), gem.Y, static_cast<int32_t>(gem.PosX) + gem.Width, gem.Y + gem.Height};
   EXPECT_GT(Differing(w.Surfaces, plain, *w.Surfaces.FindSurface(kFrameSurface), around), 20);
+  const TFishka& alight = pieces[tray[1]];
+  for (const TPoint& p : alight.BurnPoints) {
+    const TPoint at{static_cast<int32_t>(alight.PosX) + p.X, alight.Y + p.Y};
+    EXPECT_GT(Differing(w.Surfaces, plain, *w.Surfaces.FindSurface(kFrameSurface),
+                        {at.X - 6, at.Y - 6, at.X + 6, at.Y + 6}), 5)
+        << "the fire at " << p.X << "," << p.Y;
+  }
   w.Shot("piece-effects-tray");
   TPieceEffects& drawn = *w.State.PieceEffects;
   m.TickOtherEffects = [&](int32_t tick) { drawn.Tick(&w.Harness.Session, tick); };

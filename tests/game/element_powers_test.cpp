@@ -4,6 +4,7 @@
 
 #include "game/play/bonus_payout.h"
 #include "game/play/element_powers.h"
+#include "game/play/fire_points.h"
 #include "game/play/game_tick.h"
 #include "tests/game/play/play_fixtures.h"
 
@@ -52,6 +53,38 @@ TEST(ElementPowers, FireDestroysThreePlusItsAmuletsPowersAndBurnsWithFire4) {
     EXPECT_EQ(h->Host.SoundCount(c.Fire4Power ? "FireFishPlusFire" : "FireFish"), 1);
     EXPECT_EQ(h->Host.PropertyOf("WGame_LFireCount", "Caption"), "1");
   }
+}
+
+// A burning piece carries a fire (an element effect) at the middle of every other frag, up
+// to four; the fires stand inside the piece and follow it when it turns in the hand.
+TEST(ElementPowers, ABurningPieceHasItsFiresOnItsFrags) {
+  const struct {
+    const char* Type;
+    size_t Fires;
+  } cases[] = {{"Tri1", 1}, {"Half1", 1}, {"Sqr1", 2}, {"Flag1", 3}, {"Rect1", 4}, {"Long1", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Type);
+    auto h = TrayOf(0);
+    const int32_t index = AddTrayPiece(*h, c.Type, 300);
+    TFishka& f = h->Play.Fishkas[static_cast<size_t>(index)];
+    PlaceFirePoints(h->Session, f);
+    EXPECT_TRUE(f.BurnPoints.empty()) << "a piece that does not burn has no fires";
+    f.Burning = 1;
+    PlaceFirePoints(h->Session, f);
+    ASSERT_EQ(f.BurnPoints.size(), c.Fires);
+    for (size_t k = 0; k < kElementEffectSlots; ++k) EXPECT_EQ(f.ElementEffects[k], k < c.Fires) << k;
+    for (const TPoint& p : f.BurnPoints) {
+      EXPECT_TRUE(p.X > 0 && p.X < f.Width && p.Y > 0 && p.Y < f.Height) << p.X << "," << p.Y;
+    }
+    for (size_t k = 1; k < f.BurnPoints.size(); ++k) EXPECT_LE(f.BurnPoints[k - 1].X, f.BurnPoints[k].X);
+  }
+  // Set burning by Fire4, each piece gets its fires.
+  auto h = TrayOf(6);
+  Own(*h, Amulet("Fire4", 2));
+  h->Game.Player.Fire = 1;
+  ASSERT_TRUE(UseElementPower(h->Session, kElementFire));
+  for (size_t i = 0; i < h->TraySize(); ++i)
+    EXPECT_EQ(h->TrayPiece(i)->BurnPoints.empty(), !h->TrayPiece(i)->Burning) << i;
 }
 
 TEST(ElementPowers, FireWaitsForItsCounterAndItsFog) {

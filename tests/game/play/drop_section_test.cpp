@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/play/drop_section.h"
+#include "game/play/placing.h"
 #include "tests/game/play/play_fixtures.h"
 
 namespace zv::test {
@@ -136,6 +137,11 @@ TEST(DropSection, ABurningPieceBurnsOnForTheTimeItHadLeft) {
   ASSERT_TRUE(TakeFromDropPlase(h->Session));
   EXPECT_TRUE(h->Held()->Burning);
   EXPECT_EQ(h->Held()->BurnAt, h->Now() + 4000);
+  // Its fires are back on it, and stay on its frags when it turns.
+  EXPECT_EQ(h->Held()->BurnPoints.size(), 2u);
+  ASSERT_TRUE(TurnHeld(h->Session, false));
+  EXPECT_EQ(h->Held()->BurnPoints.size(), 2u);
+  EXPECT_TRUE(h->Held()->ElementEffects[1]);
   h->Advance(4100);
   EXPECT_EQ(h->Play.Held, -1);  // burnt away in the hand
   EXPECT_TRUE(h->Play.Fishkas.empty());
