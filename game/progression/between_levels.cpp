@@ -29,6 +29,13 @@ bool MarkedOnMap(const TPlayer& player, int32_t episode, int32_t column, int32_t
 void ShowMapView(TProgression& p, const TEpisodeMapView& view) {
   SetCaption(p, "WBetweenLevel_LEpisod", view.Name);
   SetCaption(p, "WBetweenLevel_LLevelCount", std::to_string(view.LevelNumber));
+  SetCaption(p, "WBetweenLevel_LTitle", view.NextTitle);
+  SetCaption(p, "WBetweenLevel_LScoreCount", view.Score);
+  SetCaption(p, "WBetweenLevel_LGoldCount", view.Gold);
+  for (const char* next : {"WBetweenLevel_LLevel", "WBetweenLevel_LLevelCount", "WBetweenLevel_LTitle",
+                           "WBetweenLevel_BPlay"})
+    SetVisible(p, next, !view.Finished);
+  SetVisible(p, "WBetweenLevel_LAllWon", view.Finished);
   SetVisible(p, "WBetweenLevel_BArrowLeft", view.LeftArrow);
   SetVisible(p, "WBetweenLevel_BArrowRight", view.RightArrow);
   for (const TMapCell& cell : view.Cells)
@@ -44,6 +51,13 @@ void ShowMapView(TProgression& p, const TEpisodeMapView& view) {
 
 }  // namespace
 
+bool ClassicCampaignFinished(const TGame& game) {
+  const int32_t last = ClassicLevelCount(game) - 1;
+  const TEpisodLevel* record = ClassicLevelRecord(game, last);
+  return record != nullptr && game.Player.CurrentLevel >= last &&
+         MarkedOnMap(game.Player, EpisodeOfClassicLevel(game, last), record->MapColumn, record->MapRow);
+}
+
 TEpisodeMapView EpisodeMapView(const TGame& game, int32_t episode, int32_t flyingLevel) {
   const TPlayer& player = game.Player;
   TEpisodeMapView view;
@@ -57,6 +71,10 @@ TEpisodeMapView EpisodeMapView(const TGame& game, int32_t episode, int32_t flyin
   view.LeftArrow = view.Episode > 0;
   view.RightArrow = view.Episode < reached;
   view.LevelNumber = player.CurrentLevel + 1;
+  if (const TEpisodLevel* next = ClassicLevelRecord(game, player.CurrentLevel)) view.NextTitle = next->Title;
+  view.Score = std::to_string(player.Score);
+  view.Gold = std::to_string(player.Money);
+  view.Finished = ClassicCampaignFinished(game);
   view.NextPreview = PreviewPictureName(TPreviewKind::Frag, ClassicLevelFile(game, player.CurrentLevel));
   // The first campaign level of the episode.
   int32_t first = 0;
@@ -122,11 +140,19 @@ TCampaignScreen ShowBetweenLevels(TProgression& p) {
 }
 
 void ShowEpisode(TProgression& p, int32_t delta) {
+  ClampProgress(p.Session.Game);
+  const TPlayer& player = p.Session.Game.Player;
+  ShowEpisodeAt(p, std::clamp(player.CurrentEpisodTemp + delta, 0, player.CurrentEpisod));
+}
+
+bool ShowEpisodeAt(TProgression& p, int32_t episode) {
   TGame& game = p.Session.Game;
   TPlayer& player = game.Player;
   ClampProgress(game);
-  player.CurrentEpisodTemp = std::clamp(player.CurrentEpisodTemp + delta, 0, player.CurrentEpisod);
+  if (episode < 0 || episode > player.CurrentEpisod) return false;
+  player.CurrentEpisodTemp = episode;
   ShowMapView(p, EpisodeMapView(game, player.CurrentEpisodTemp, p.State.FinishedLevel));
+  return true;
 }
 
 TCampaignScreen ShowStackerBetweenLevels(TProgression& p) {

@@ -40,12 +40,22 @@ struct TEpisodeMapView {
   bool LeftArrow = false;   // an earlier episode was reached
   bool RightArrow = false;  // a later episode was reached
   int32_t LevelNumber = 0;  // "WBetweenLevel_LLevelCount": the next level, from 1
+  std::string NextTitle;    // "WBetweenLevel_LTitle": the next level's title
+  std::string Score;        // "WBetweenLevel_LScoreCount"
+  std::string Gold;         // "WBetweenLevel_LGoldCount"
+  // Every campaign level is won: there is no next level to name or to play, and the
+  // preview shows the last level as the player filled it.
+  bool Finished = false;
   std::string NextPreview;  // "WBetweenLevel_LSmallBack": the next level's preview
   int32_t FlyingLevel = -1;  // the level whose mosaic piece flies onto the map, -1 for none
 };
 
 // The map of an episode for the player's progress; `flyingLevel` is the level just won.
 TEpisodeMapView EpisodeMapView(const TGame& game, int32_t episode, int32_t flyingLevel);
+
+// Whether the player has won the Classic campaign's last level: the campaign stays there
+// (its CurrentLevel), and the level is marked on its episode's map.
+bool ClassicCampaignFinished(const TGame& game);
 
 struct TStackerLevelView {
   int32_t Index = -1;      // entry of the Stacker campaign, -1 when there is none to play

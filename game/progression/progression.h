@@ -116,6 +116,9 @@ TCampaignScreen ShowBetweenLevels(TProgression& p);
 TCampaignScreen ShowStackerBetweenLevels(TProgression& p);
 // The map's arrows: the episode shown moves by `delta` among the episodes reached.
 void ShowEpisode(TProgression& p, int32_t delta);
+// An episode's icon on the map ("WBetweenLevel_LEpisod" + its number): shows that episode
+// when it was reached; false (nothing changes) for one still ahead.
+bool ShowEpisodeAt(TProgression& p, int32_t episode);
 // The quit buttons of the between-level screens: back to the title.
 TCampaignScreen ReturnToTitle(TProgression& p);
 

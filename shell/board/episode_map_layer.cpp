@@ -27,7 +27,6 @@ constexpr int32_t kGlowWidth = 124, kGlowHeight = 98;
 constexpr int32_t kBadgeSize = 24;
 constexpr int32_t kEpisodeLabelLeftMax = 359;
 constexpr uint32_t kHoverTint = 0x5CC4FF;  // lantern gold as a colour value
-constexpr const char* kEpisodeLabel = "WBetweenLevel_LEpisod";
 
 // What the map remembers between frames.
 struct TMapLayerState {
@@ -127,12 +126,14 @@ void DrawEpisodeMap(TScreenFlow& flow, TMapLayerState& st) {
   }
 }
 
-// The episode picture under the mouse: the episode's icon lit in lantern gold over its label.
+// The episode picture under the mouse: the icon of an episode reached, which a click shows,
+// lit in lantern gold over its label.
 void DrawEpisodeUnderMouse(TScreenFlow& flow) {
   TKelGameEngine& g = flow.Game;
   const TEpisods& episodes = g.Game.ClassicEpisodes;
-  for (size_t e = 0; e < episodes.size(); ++e) {
-    const std::string label = kEpisodeLabel + std::to_string(e + 1);
+  const size_t reached = static_cast<size_t>(std::max(g.Game.Player.CurrentEpisod, 0));
+  for (size_t e = 0; e < episodes.size() && e <= reached; ++e) {
+    const std::string label = EpisodeIconName(static_cast<int32_t>(e));
     const auto* widget = g.Ui.GetObjectAs<TKelInterfaceObject>(label);
     if (widget == nullptr || !widget->Visible()) continue;
     const TRect r = WidgetScreenRect(g.Ui, label);
@@ -147,6 +148,8 @@ void DrawEpisodeUnderMouse(TScreenFlow& flow) {
 }
 
 }  // namespace
+
+std::string EpisodeIconName(int32_t episode) { return "WBetweenLevel_LEpisod" + std::to_string(episode + 1); }
 
 std::string MapTileName(const std::string& preview) { return "MapTile" + preview; }
 

@@ -23,6 +23,11 @@ inline constexpr int32_t kMapFlightMs = 1000;  // the level just won flies this 
 // Where the level just won starts its flight: the middle of the board it was played on.
 inline constexpr TPoint kMapFlightStart{441, 344};
 
+// The episodes' icons on the map: the labels "WBetweenLevel_LEpisod1".."9" of the interface
+// (as many as the players file keeps maps); a click on one shows its episode once reached.
+inline constexpr int32_t kEpisodeIcons = 9;
+std::string EpisodeIconName(int32_t episode);  // 0-based episode
+
 // The name of the half-size tile made from a preview picture for the map.
 std::string MapTileName(const std::string& preview);
 

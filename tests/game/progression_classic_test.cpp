@@ -84,6 +84,9 @@ TEST(ClassicCampaign, PlaysBothEpisodesWithTheBonusLevelBetweenThemToTheEnd) {
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LLevelCount", "Caption"), "2");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowLeft", "Visible"), "False");
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BArrowRight", "Visible"), "True");
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_BPlay", "Visible"), "True");
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LAllWon", "Visible"), "False");
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LGoldCount", "Caption"), std::to_string(rig.Player().Money));
   EXPECT_EQ(rig.Host.Music.back(), kTitleMusic);
   ASSERT_FALSE(rig.Host.Jingles.empty());
   EXPECT_EQ(rig.Host.Jingles.back(), kWinJingle);
@@ -93,6 +96,12 @@ TEST(ClassicCampaign, PlaysBothEpisodesWithTheBonusLevelBetweenThemToTheEnd) {
   EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LSmallBack", "Picture"), "previewfraghills.png");
   ShowEpisode(rig.P, +1);  // no episode beyond the one reached
   EXPECT_EQ(rig.Player().CurrentEpisodTemp, 1);
+  // The episode icons: those reached show their map, one still ahead does nothing.
+  EXPECT_TRUE(ShowEpisodeAt(rig.P, 0));
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LEpisod", "Caption"), "Meadow");
+  EXPECT_FALSE(ShowEpisodeAt(rig.P, 2));
+  EXPECT_EQ(rig.Player().CurrentEpisodTemp, 0);
+  EXPECT_TRUE(ShowEpisodeAt(rig.P, 1));
 
   // Episode 2, the last level: the campaign is complete.
   ASSERT_EQ(PlayCurrentLevel(rig.P, rig.Now()), TCampaignScreen::Playing);
@@ -116,6 +125,17 @@ TEST(ClassicCampaign, PlaysBothEpisodesWithTheBonusLevelBetweenThemToTheEnd) {
   ASSERT_EQ(hills.Cells.size(), 1u);
   EXPECT_EQ(hills.Cells[0].State, TMapCellState::Played);
   EXPECT_TRUE(rig.H.Host.LogLines.empty()) << rig.H.Host.LogLines.front();
+
+  // The map of the finished campaign names no next level and offers none to play; its
+  // preview is the last level as the player filled it.
+  ASSERT_EQ(ShowBetweenLevels(rig.P), TCampaignScreen::BetweenLevels);
+  EXPECT_TRUE(ClassicCampaignFinished(rig.H.Game));
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LAllWon", "Visible"), "True");
+  for (const char* hidden : {"WBetweenLevel_BPlay", "WBetweenLevel_LLevel", "WBetweenLevel_LLevelCount",
+                             "WBetweenLevel_LTitle"})
+    EXPECT_EQ(rig.H.Host.PropertyOf(hidden, "Visible"), "False") << hidden;
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LSmallBack", "Picture"), "previewfishhills.png");
+  EXPECT_EQ(rig.H.Host.PropertyOf("WBetweenLevel_LScoreCount", "Caption"), std::to_string(rig.Player().Score));
 }
 
 TEST(ClassicCampaign, TheMapShowsPlayedNextAndHiddenLevels) {
@@ -127,11 +147,14 @@ TEST(ClassicCampaign, TheMapShowsPlayedNextAndHiddenLevels) {
     l.FileName = "l" + std::to_string(i) + ".xml";
     l.MapColumn = i;
     l.MapRow = i == 3 ? kMapRows : 0;  // the last one lies outside the map
+    l.Title = "Level " + std::to_string(i);
     e.Levels.push_back(l);
     game.ClassicLevels.push_back({l.FileName, {}});
   }
   game.ClassicEpisodes.push_back(e);
   game.Player.CurrentLevel = 1;
+  game.Player.Score = 1320;
+  game.Player.Money = 75;
   const TEpisodeMapView view = EpisodeMapView(game, 0, 0);
   ASSERT_EQ(view.Cells.size(), 3u);
   EXPECT_EQ(view.Cells[0].State, TMapCellState::Played);
@@ -144,6 +167,10 @@ TEST(ClassicCampaign, TheMapShowsPlayedNextAndHiddenLevels) {
   EXPECT_FALSE(view.LeftArrow);
   EXPECT_FALSE(view.RightArrow);
   EXPECT_EQ(view.LevelNumber, 2);
+  EXPECT_EQ(view.NextTitle, "Level 1");
+  EXPECT_EQ(view.Score, "1320");
+  EXPECT_EQ(view.Gold, "75");
+  EXPECT_FALSE(view.Finished);
 }
 
 TEST(ClassicCampaign, AReplayedLevelDoesNotMoveTheProgress) {

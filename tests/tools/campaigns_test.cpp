@@ -76,7 +76,7 @@ TEST(CampaignSource, ExpandsEpisodesWithTheirLevelsBonusAndRanges) {
       "campaign Classic\n"
       "episode One\n pictures M1.jpg B1.jpg I1.png\n backs L1.jpg L2.jpg\n pieces Sqr1 1\n later Rect1 1\n"
       " timers AddFishka 3000..2000 TimerLose 9000\n chances TimeBonusFishka 0.10..0.20\n"
-      " level 2,3 file Hand01\n level 5,6 Box The Box\n level 8,9 Box mirror The Other Box\n"
+      " level 2,3 file Hand01\n level 5,6 Box The Box\n level 8,9 Box mirror TimerLose 7000 The Other Box\n"
       " bonus Rain | ZonesSpeed 20 ZonesCount 6 TimerLevel 90 Gold 200 AddZona 3000 | Sqr1 1\nend\n";
   TExpandedCampaign c;
   std::string error;
@@ -85,7 +85,9 @@ TEST(CampaignSource, ExpandsEpisodesWithTheirLevelsBonusAndRanges) {
   EXPECT_EQ(c.Levels[0].Name, "Level02.txt");
   EXPECT_NE(c.Levels[0].Text.find("AddFishka 2500 TimerLose 9000"), std::string::npos) << c.Levels[0].Text;
   EXPECT_NE(c.Levels[0].Text.find("pieces   Sqr1 1 Rect1 1\n"), std::string::npos);
-  EXPECT_NE(c.Levels[1].Text.find("AddFishka 2000"), std::string::npos);
+  // A level's own setting replaces the range's value for it alone.
+  EXPECT_NE(c.Levels[1].Text.find("AddFishka 2000 TimerLose 7000"), std::string::npos) << c.Levels[1].Text;
+  EXPECT_NE(c.Levels[1].Text.find("title    The Other Box\n"), std::string::npos);
   EXPECT_NE(c.Levels[1].Text.find("TimeBonusFishka 0.20"), std::string::npos);
   EXPECT_EQ(c.Levels[2].Name, "LevelBonus1.txt");
   EXPECT_NE(c.Levels[2].Text.find("type     Bonus"), std::string::npos);
@@ -100,7 +102,8 @@ TEST(CampaignSource, ExpandsEpisodesWithTheirLevelsBonusAndRanges) {
   for (const char* broken : {"episode One\nend\n", "campaign Classic\nepisode E\n level 1,1 Nope T\nend\n",
                              "campaign Classic\nepisode E\n level Box T\nend\n",
                              "campaign Classic\nepisode E\n pictures M.jpg\n level 1,1 Box T\nend\n",
-                             "campaign Classic\nepisode E\n level 1,1 Box\nend\n"}) {
+                             "campaign Classic\nepisode E\n level 1,1 Box\nend\n",
+                             "campaign Classic\nepisode E\n timers AddFishka 3000\n level 1,1 Box AddFishka\nend\n"}) {
     SCOPED_TRACE(broken);
     TExpandedCampaign out;
     EXPECT_FALSE(ExpandCampaign(broken, "c.txt", shapes, out, error));

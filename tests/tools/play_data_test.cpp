@@ -204,10 +204,11 @@ TEST(Campaigns, ListLevelsThatShipInTheirModesAndGetHarder) {
         if (!l.Bonus) played.push_back(&level->Level);
       }
       ASSERT_EQ(played.size(), c.LevelsPerEpisode);
-      // Through an episode new pieces come faster, a full tray is forgiven for less long and
-      // the conveyor does not slow down.
+      // Through an episode new pieces come faster (a level whose shape is harder or easier
+      // than its neighbours' sets its own pace: docs/levels.md measures the curve), a full
+      // tray is forgiven for less long and the conveyor does not slow down.
+      EXPECT_LT(played.back()->AddFishka, played.front()->AddFishka);
       for (size_t i = 1; i < played.size(); ++i) {
-        EXPECT_LE(played[i]->AddFishka, played[i - 1]->AddFishka) << "level " << i + 1;
         EXPECT_LE(played[i]->TimerLose, played[i - 1]->TimerLose) << "level " << i + 1;
         EXPECT_GE(played[i]->TrackSpeed, played[i - 1]->TrackSpeed) << "level " << i + 1;
       }

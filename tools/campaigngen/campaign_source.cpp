@@ -25,6 +25,7 @@ struct TLevelLine {
   int Bricks = 4;
   std::string Title;
   std::string BonusSettings, BonusZones;  // a generated bonus level
+  std::map<std::string, double> Settings;  // timers and chances of this level alone
 };
 
 struct TEpisode {
@@ -59,12 +60,21 @@ bool ReadRanges(std::istringstream& words, std::vector<std::pair<std::string, TR
   return !out.empty();
 }
 
-std::string Settings(const std::vector<std::pair<std::string, TRange>>& ranges, double t, bool decimals) {
+bool Ranged(const std::vector<std::pair<std::string, TRange>>& ranges, const std::string& name) {
+  for (const auto& range : ranges)
+    if (range.first == name) return true;
+  return false;
+}
+
+std::string Settings(const std::vector<std::pair<std::string, TRange>>& ranges, double t, bool decimals,
+                     const std::map<std::string, double>& own) {
   std::string out;
   for (const auto& [name, r] : ranges) {
+    const auto mine = own.find(name);
+    const double v = mine != own.end() ? mine->second : r.At(t);
     char value[32];
-    if (decimals) std::snprintf(value, sizeof value, "%.2f", r.At(t));
-    else std::snprintf(value, sizeof value, "%ld", std::lround(r.At(t)));
+    if (decimals) std::snprintf(value, sizeof value, "%.2f", v);
+    else std::snprintf(value, sizeof value, "%ld", std::lround(v));
     out += (out.empty() ? "" : " ") + name + " " + value;
   }
   return out;
@@ -161,7 +171,11 @@ bool ExpandCampaign(std::string_view text, std::string_view fileName, const TSha
         else if (w == "owl") l.Creature = "CreatureOwl.png 0 0 96 80";
         else if (w == "cat") l.Creature = "CreatureCat.png 0 0 90 80";
         else if (w == "bricks" && args >> l.Bricks) continue;
-        else {
+        else if (Ranged(e->Timers, w) || Ranged(e->Chances, w)) {
+          double v = 0;
+          if (!(args >> v)) return fail(lineNo, w + " VALUE");
+          l.Settings[w] = v;
+        } else {
           std::string title;
           std::getline(args, title);
           l.Title = Trim(w + title);
@@ -207,8 +221,8 @@ bool ExpandCampaign(std::string_view text, std::string_view fileName, const TSha
         d << "type     " << (l.Bonus ? "Bonus" : stacker ? "Stacker" : "Classic") << "\n";
         d << "picture  " << Pick(ep.Backs, l.Bonus ? 0 : index) << "\n";
         if (!ep.Music.empty()) d << "music    " << Pick(ep.Music, l.Bonus ? 0 : index) << "\n";
-        d << "timers   " << Settings(ep.Timers, l.Bonus ? 0.5 : t, false) << "\n";
-        d << "chances  " << Settings(ep.Chances, l.Bonus ? 0 : t, true) << "\n";
+        d << "timers   " << Settings(ep.Timers, l.Bonus ? 0.5 : t, false, l.Settings) << "\n";
+        d << "chances  " << Settings(ep.Chances, l.Bonus ? 0 : t, true, l.Settings) << "\n";
         d << "grid     Color 16777215 Alpha 50\n";
         d << "pieces   " << ep.Pieces << (t >= 0.5 && !ep.Later.empty() ? " " + ep.Later : "") << "\n";
         if (l.Bonus) {

@@ -21,7 +21,10 @@
 //   end
 //
 // A range "a..b" runs from the episode's first level to its last. Level options: "mirror",
-// "owl" or "cat" (a Stacker creature), "bricks N" (Stacker: N cells a stone; default 4).
+// "owl" or "cat" (a Stacker creature), "bricks N" (Stacker: N cells a stone; default 4), and
+// "NAME VALUE" for a timer or chance of the episode that this level sets for itself
+// ("AddFishka 2400": the measured difficulty curve is steep near a player's pace, where a
+// straight range cannot follow it).
 // Generated names: Classic "Level01".., bonus "LevelBonus<episode>"; Stacker
 // "LevelStacker01".., bonus "LevelStackerB1"..
 #pragma once

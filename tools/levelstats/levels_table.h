@@ -33,8 +33,8 @@ struct TTableRow {
 // Reads the hash and the rows back. False when the hash line is missing.
 bool ReadLevelsTable(std::string_view text, std::string& sourcesHash, std::vector<TTableRow>& rows);
 
-// The difficulty a level shows in the curve: the fullest point of the tray (median, 0..100)
-// plus 100 for every lost game in a hundred.
+// The difficulty a level shows in the curve: the tray's mean cover (median over the seeds,
+// 0..100) plus one for every lost game in a hundred.
 double Difficulty(const TLevelMeasure& m);
 
 }  // namespace zv::levelstats

@@ -3,10 +3,10 @@
 // thousands of games); run it by hand after changing levels:
 //
 //   zv-levelstats --source DIR [--out docs/levels.md --plot docs/levels.png]
-//                 [--seeds 20] [--pace MS] [--jobs N] [--only TEXT]
+//                 [--seeds 20] [--pace MS] [--jobs N] [--only TEXT[,TEXT...]]
 //
 // Without --out it prints the rows only. --only measures the levels whose file name holds
-// TEXT (for tuning; a table is then not written).
+// one of the TEXTs (for tuning; a table is then not written).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     else if (a == "--seeds" && hasValue) settings.Seeds = std::max(1, std::atoi(argv[++i]));
     else if (a == "--pace" && hasValue) settings.PaceMs = std::max(1, std::atoi(argv[++i]));
     else if (a == "--jobs" && hasValue) jobs = std::clamp(std::atoi(argv[++i]), 1, 64);
-    else return Fail("usage: zv-levelstats --source DIR [--out FILE --plot FILE] [--seeds N] [--pace MS] [--jobs N] [--only TEXT]");
+    else return Fail("usage: zv-levelstats --source DIR [--out FILE --plot FILE] [--seeds N] [--pace MS] [--jobs N] [--only TEXT[,TEXT...]]");
   }
   if (!only.empty() && !out.empty()) return Fail("--only measures some levels: it writes no table");
   if (out.empty() != plot.empty()) return Fail("--out and --plot go together");
@@ -56,9 +56,20 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ReadShippedGeometry(source, geometry, error) || !ReadShippedCampaigns(source, geometry, campaign, error))
     return Fail(error);
+  std::vector<std::string> wanted;
+  for (size_t start = 0; start < only.size();) {
+    const size_t comma = std::min(only.find(',', start), only.size());
+    wanted.push_back(only.substr(start, comma - start));
+    start = comma + 1;
+  }
+  auto isWanted = [&](const std::string& file) {
+    return wanted.empty() || std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+             return file.find(w) != std::string::npos;
+           });
+  };
   std::vector<TMeasuredLevel> measured;
   for (TCampaignLevel& l : campaign)
-    if (only.empty() || l.File.find(only) != std::string::npos) measured.push_back({std::move(l), {}});
+    if (isWanted(l.File)) measured.push_back({std::move(l), {}});
 
   std::atomic<size_t> next{0};
   auto work = [&] {
@@ -67,7 +78,8 @@ int main(int argc, char** argv) {
       const TLevelMeasure& m = measured[i].Measure;
       std::fprintf(stderr, "%-24s %2d/%2d won, tray %3.0f%% / %3.0f%%, mean %3.0f%%, %4.0f s, difficulty %3.0f%s\n",
                    measured[i].Level.File.c_str(), m.Wins, m.Seeds, m.TrayMedian * 100, m.TrayMax * 100, m.TrayMean * 100,
-                   m.WinSecondsMedian, Difficulty(m), m.CheckPassed ? "" : ", check fails");
+                   m.WinSecondsMedian, Difficulty(m),
+                   m.CheckPassed ? "" : (", check fails: " + m.CheckReason).c_str());
     }
   };
   std::vector<std::thread> threads;
