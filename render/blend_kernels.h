@@ -12,7 +12,7 @@ namespace zv::blend {
 
 // Parameters of the alpha draw shared by every pixel of a call.
 struct TAlphaParams {
-  int Alpha = 255;  // global alpha 0..255
+  int Alpha = 255;  // global alpha 0..255, or 256 for A' = A (the draw at fractional positions)
   int Tint = 0;     // 0 = no tint, else 1..255 (1 = almost the colour, 255 = almost the source)
   bool Copy = false;  // Alpha 255 and tint 0: opaque source pixels are copied
   uint8_t Color32[3] = {0, 0, 0};  // blue, green, red of the colour
@@ -48,6 +48,16 @@ void AlphaRow16(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAl
 // draw): A = 0 must be excluded by the caller. alphaPrime is A'.
 void BlendPixel32(uint8_t* d, const uint8_t s[3], int alphaPrime, const TAlphaParams& p);
 void BlendPixel16(uint8_t* d, uint16_t s, int alphaPrime, const TAlphaParams& p);
+
+// The four-weight mix of the draw at fractional positions, per byte:
+// out[j] = (w0 top[j] + w1 top[j + step] + w2 bottom[j] + w3 bottom[j + step]) >> 8, with the
+// weights adding up to at most 255. `step` is 4 for rows of 32-bit pixels (the right
+// neighbour) and 1 for alpha rows; top and bottom hold bytes + step bytes. The fast kernel
+// works in steps of eight bytes: it reads MixRowSpan(bytes) + step bytes of top and bottom and
+// writes MixRowSpan(bytes) bytes of out, the bytes past `bytes` being of no use.
+void MixRowPlain(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]);
+void MixRowFast(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]);
+constexpr int MixRowSpan(int bytes) { return (bytes + 7) & ~7; }
 
 // Saturating addition per byte (32 bits, all four bytes) or per channel field (16 bits).
 void AddRow32Plain(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);

@@ -1,7 +1,9 @@
 // The vectorised 32-bit kernels give exactly the bytes of the plain formulas: row by row on
-// random rows of every length, and whole engines drawing the same random scenes.
+// random rows of every length, whole engines drawing the same random scenes, and the draw at
+// fractional positions over every edge.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "render/blend_kernels.h"
@@ -37,9 +39,10 @@ TEST(FastPaths, AlphaRowsMatchThePlainFormula) {
     const auto dst = RandomBytes(rng, static_cast<size_t>(n) * 4);
     blend::TAlphaParams p;
     const int pick = static_cast<int>(rng() % 4);
-    p.Alpha = pick == 0 ? 255 : static_cast<int>(rng() % 256);
+    // 256 is how the fractional draw asks for A' = A.
+    p.Alpha = pick == 0 ? 255 : pick == 3 && rng() % 2 == 0 ? 256 : static_cast<int>(rng() % 256);
     p.Tint = pick == 1 ? 0 : pick == 2 ? 1 : static_cast<int>(rng() % 256);
-    p.Copy = p.Alpha == 255 && p.Tint == 0;
+    p.Copy = p.Alpha >= 255 && p.Tint == 0;
     for (uint8_t& c : p.Color32) c = static_cast<uint8_t>(rng());
     auto plain = dst, fast = dst;
     blend::AlphaRow32Plain(plain.data(), src.data(), alpha.data(), n, p);
@@ -80,6 +83,28 @@ TEST(FastPaths, AlphaBlocksMatchThePlainFormulaRowByRow) {
                              alpha.data() + static_cast<size_t>(row) * alphaPitch, w, p);
     blend::AlphaBlock32Fast({fast.data(), src.data(), alpha.data(), dstPitch, srcPitch, alphaPitch, w, h}, p);
     ASSERT_EQ(plain, fast) << "w " << w << " h " << h << " alpha " << p.Alpha << " tint " << p.Tint;
+  }
+}
+
+TEST(FastPaths, MixedRowsMatchThePlainFormula) {
+  // Weights as the fractional draw makes them (truncated, adding up to at most 255), rows
+  // exactly as long as the kernels may read and write, so that anything past them is caught.
+  std::mt19937 rng(555);
+  for (int iter = 0; iter < 2000; ++iter) {
+    const int step = rng() % 2 == 0 ? 1 : 4;
+    const int bytes = static_cast<int>(rng() % 70);
+    const double fx = (rng() % 1000) / 1000.0, fy = (rng() % 1000) / 1000.0;
+    const int w[4] = {static_cast<int>(255 * fx * fy), static_cast<int>(255 * (1 - fx) * fy),
+                      static_cast<int>(255 * fx * (1 - fy)), static_cast<int>(255 * (1 - fx) * (1 - fy))};
+    const size_t span = static_cast<size_t>(blend::MixRowSpan(bytes));
+    const auto top = RandomBytes(rng, span + static_cast<size_t>(step));
+    const auto bottom = RandomBytes(rng, span + static_cast<size_t>(step));
+    std::vector<uint8_t> plain(static_cast<size_t>(bytes)), fast(span);
+    blend::MixRowPlain(plain.data(), top.data(), bottom.data(), bytes, step, w);
+    blend::MixRowFast(fast.data(), top.data(), bottom.data(), bytes, step, w);
+    fast.resize(static_cast<size_t>(bytes));
+    ASSERT_EQ(plain, fast) << "bytes " << bytes << " step " << step << " weights " << w[0] << " " << w[1] << " "
+                           << w[2] << " " << w[3];
   }
 }
 
@@ -154,6 +179,58 @@ TEST(FastPaths, EnginesDrawTheSameScenes) {
     }
   }
   EXPECT_EQ(plain.FindSurface("screen")->Pixels, fast.FindSurface("screen")->Pixels);
+}
+
+TEST(FastPaths, FractionalDrawsMatchThePlainPixelByPixelDraw) {
+  // Sprites at fractional positions over every edge: of the screen (left, top, right, bottom,
+  // partly and wholly outside), of the source through the clip rectangle (down to its last
+  // row and column, whose neighbours are missing), one pixel wide or tall, and wider than a
+  // strip of the fast draw.
+  struct Case {
+    int w, h;
+    double x, y;
+    std::optional<TRect> rect;
+  };
+  const Case cases[] = {
+      {8, 8, 10.25, 20.75, std::nullopt},   {8, 8, -0.5, -0.25, std::nullopt},
+      {8, 8, -7.5, 3.3, std::nullopt},      {8, 8, 3.3, -7.9, std::nullopt},
+      {8, 8, -8.5, 3.0, std::nullopt},      {8, 8, 195.6, 145.2, std::nullopt},
+      {8, 8, 192.0, 142.0, std::nullopt},   {8, 8, 199.99, 149.99, std::nullopt},
+      {8, 8, 200.5, 10.0, std::nullopt},    {8, 8, 10.0, 10.0, TRect{0, 0, 7, 7}},
+      {8, 8, 10.4, 10.6, TRect{0, 0, 8, 8}}, {8, 8, 10.4, 10.6, TRect{2, 3, 8, 5}},
+      {8, 8, 196.5, 146.5, TRect{0, 0, 8, 8}}, {8, 8, -3.5, -2.5, TRect{1, 1, 8, 8}},
+      {8, 8, 5.5, 5.5, TRect{7, 7, 8, 8}},  {8, 8, 5.5, 5.5, TRect{4, 4, 4, 4}},
+      {1, 1, 5.5, 5.5, std::nullopt},       {1, 1, 5.5, 5.5, TRect{0, 0, 1, 1}},
+      {1, 9, 5.5, 5.5, TRect{0, 0, 1, 9}},  {9, 1, 5.5, 5.5, TRect{0, 0, 9, 1}},
+      {3, 40, 0.1, -20.7, TRect{0, 0, 3, 40}}, {1100, 3, -50.3, 7.6, TRect{0, 0, 1100, 3}},
+      {1100, 3, -50.3, 7.6, std::nullopt},  {30, 20, 0.0, 0.0, std::nullopt},
+  };
+  std::mt19937 rng(11);
+  for (const Case& c : cases)
+    for (const int alpha : {255, 128, 1})
+      for (const int tint : {0, 77}) {
+        TSurfEngine plain = test::MakeEngine(32), fast = test::MakeEngine(32);
+        plain.UseFastPaths = false;
+        const int screenW = c.w > 1000 ? 1200 : 200;
+        const auto screen = RandomBytes(rng, static_cast<size_t>(4 * screenW * 150));
+        const auto sprite = RandomBytes(rng, static_cast<size_t>(4 * c.w * c.h));
+        const auto spriteAlpha = SpriteAlpha(rng, static_cast<size_t>(c.w * c.h));
+        const uint32_t color = rng() & 0xFFFFFF;
+        for (TSurfEngine* e : {&plain, &fast}) {
+          ASSERT_TRUE(e->CreateEmptySurface("screen", screenW, 150));
+          ASSERT_TRUE(e->CreateEmptySurface("sprite", c.w, c.h));
+          e->FindSurface("screen")->Pixels = screen;
+          TSurface& s = *e->FindSurface("sprite");
+          ASSERT_EQ(s.Pixels.size(), sprite.size());
+          s.Pixels = sprite;
+          s.Alpha = spriteAlpha;
+          s.AlphaPitch = c.w;
+          e->DrawWithAlphaChannelInReal("sprite", "screen", c.x, c.y, alpha, c.rect, color, tint);
+        }
+        ASSERT_EQ(plain.FindSurface("screen")->Pixels, fast.FindSurface("screen")->Pixels)
+            << c.w << "x" << c.h << " at " << c.x << "," << c.y << (c.rect ? " with a clip" : "") << " alpha "
+            << alpha << " tint " << tint;
+      }
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The alpha draw at fractional positions, after its clip: which source pixels are drawn where,
+// the four mixing weights, and two ways of drawing it that give the same bytes: the plain
+// per-pixel formula (any format) and the fast one for 32-bit pixels, which mixes whole rows
+// and hands them to the vector alpha blend.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/geometry_types.h"
+#include "render/blend_kernels.h"
+#include "render/surface.h"
+
+namespace zv::blend {
+
+// One clipped draw: source columns C0..C1-1 and rows R0..R1-1, each pixel mixing itself with
+// its right, lower and lower-right neighbours (neighbours outside the source are transparent).
+struct TRealDraw {
+  const TSurface* Source = nullptr;
+  TSurface* Dest = nullptr;
+  int64_t C0 = 0, C1 = 0, R0 = 0, R1 = 0;
+  int64_t DestX = 0, DestY = 0;  // where source pixel (C0, R0) lands
+  int W[4] = {0, 0, 0, 0};       // weights of (c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1)
+  int Alpha = 255;               // the call's alpha 1..255
+};
+
+// The draw of `source` (with an alpha plane) onto `dest` at (x, y), cut to `rect` (inclusive
+// source rectangle) or, without one, to the destination; nothing when nothing is left. The
+// position must be finite and within a billion pixels.
+std::optional<TRealDraw> PlanRealDraw(const TSurface& source, TSurface& dest, double x, double y,
+                                      const std::optional<TRect>& rect, int alpha);
+
+// Per pixel, for 16 and 32 bits.
+void DrawRealPlain(const TRealDraw& job, const TAlphaParams& p, bool is16);
+// 32-bit pixels only: the same bytes as DrawRealPlain.
+void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p);
+
+}  // namespace zv::blend
