@@ -26,6 +26,7 @@ constexpr const char* kPaintPicture = "BrushPaint.png";
 constexpr int32_t kBoardGridColumns = 20, kBoardGridRows = 14;
 constexpr uint32_t kBoardGridColour = 15780056;  // lavender
 constexpr uint8_t kBoardGridAlpha = 34, kBoardDiagonalAlpha = 16;
+constexpr uint32_t kSlotFrameColour = 7919615;  // the lantern gold of the labels
 
 TRect AroundMouse(TPoint at) {
   return {std::max(0, at.X - kBrushReach), std::max(0, at.Y - kBrushReach),
@@ -43,6 +44,9 @@ void TLevelEditor::InstallLayers() {
     if (!Open) return;
     DrawSelection();
     DrawBrush();
+  };
+  layers.ShapeEditor = [this] {
+    if (Open) Shapes.DrawDialog();
   };
 }
 
@@ -79,6 +83,10 @@ void TLevelEditor::DrawBoardGrid() {
 void TLevelEditor::MarkBrush() {
   if (BrushDrawn.Right >= BrushDrawn.Left) FillRedrawRect(Game, BrushDrawn);
   FillRedrawRect(Game, AroundMouse(Mouse));
+  if (Shapes.Holding()) {
+    const TRect held = Shapes.HeldRect(Mouse);
+    if (held.Right >= held.Left) FillRedrawRect(Game, held);
+  }
 }
 
 void TLevelEditor::MarkDrawnLayers() {
@@ -91,7 +99,16 @@ void TLevelEditor::MarkDrawnLayers() {
 void TLevelEditor::DrawBrush() {
   BrushDrawn = {0, 0, -1, -1};
   if (Flow.TopForm() != EditorForm() || Mouse.X < kBoardOrigin.X || Mouse.Y < kBoardOrigin.Y) return;
+  if (Mode == kModeStacker && Shapes.InPanel(Mouse)) return;
   BrushDrawn = AroundMouse(Mouse);
+  if (Shapes.Holding()) {
+    const TRect held = Shapes.HeldRect(Mouse);
+    if (held.Right >= held.Left)
+      BrushDrawn = {std::min(BrushDrawn.Left, held.Left), std::min(BrushDrawn.Top, held.Top),
+                    std::max(BrushDrawn.Right, held.Right), std::max(BrushDrawn.Bottom, held.Bottom)};
+    Shapes.DrawHeld(Mouse);
+    return;
+  }
   TSurfEngine& surfaces = Game.Surfaces;
   if (PaintMode) {
     const TSurfaceSize size = surfaces.GetSurfaceSize(kPaintPicture);
@@ -131,10 +148,21 @@ void TLevelEditor::DrawSelection() {
     RingsDrawn.push_back({x, y, x + ring.Width - 1, y + ring.Height - 1});
   };
   around(Widget("BRegion") + std::to_string(Region + 1));
+  // The held shape's preview in the list gets a gold frame.
+  const TRect slot = Shapes.HeldSlotRect();
+  if (slot.Right > slot.Left) {
+    TSurfEngine& s = Game.Surfaces;
+    s.DrawLine(kFrameSurface, kSlotFrameColour, slot.Left, slot.Top, slot.Right, slot.Top, 255);
+    s.DrawLine(kFrameSurface, kSlotFrameColour, slot.Left, slot.Bottom, slot.Right, slot.Bottom, 255);
+    s.DrawLine(kFrameSurface, kSlotFrameColour, slot.Left, slot.Top, slot.Left, slot.Bottom, 255);
+    s.DrawLine(kFrameSurface, kSlotFrameColour, slot.Right, slot.Top, slot.Right, slot.Bottom, 255);
+    RingsDrawn.push_back({slot.Left - 1, slot.Top - 1, slot.Right + 1, slot.Bottom + 1});
+  }
   const TGeometry& g = Game.Geometry;
   const bool square = BrushType >= 0 && static_cast<size_t>(BrushType) < g.FishkaTypes.size() &&
                       g.FishkaTypes[static_cast<size_t>(BrushType)].Name.starts_with("Sqr");
-  around(Widget(PaintMode ? "BBrushPaint" : square ? "BBrushSqr" : "BBrushTri"));
+  // A held shape is the brush while it is held.
+  if (!Shapes.Holding()) around(Widget(PaintMode ? "BBrushPaint" : square ? "BBrushSqr" : "BBrushTri"));
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include "editor/editor_handlers.h"
 #include "editor/level_editor.h"
 #include "game/play/game_tick.h"
+#include "shell/board/level_preview.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"
 #include "ui/widgets/kel_grid.h"
@@ -29,6 +30,26 @@ void FillLevelList(TLevelEditor& e, const std::string& grid, const std::string& 
 std::string SelectedRow(TLevelEditor& e, const std::string& grid) {
   auto* g = e.Game.Ui.GetObjectAs<TKelGrid>(grid);
   return g == nullptr ? std::string() : g->GetSelectedText();
+}
+
+// The open dialog's preview of a level of the pack, drawn from the pack on the spot; nothing
+// shows for a level that cannot be read or drawn.
+constexpr const char* kLoadPreview = "previewfragEditorLoad.png";
+void ShowLoadPreview(TLevelEditor& e, const std::string& name) {
+  TLevel level;
+  std::string error;
+  bool shown = false;
+  if (!name.empty() && e.Store) {
+    if (e.Store->Load(name, level, error)) {
+      LoadFragPictures(e.Game);
+      shown = BuildLevelPreview(e.Game.Surfaces, e.Game.Geometry, level, nullptr, kLoadPreview);
+    } else {
+      e.Game.WriteLog("Error CreatePreview: " + error);
+    }
+  }
+  for (const char* property : {"Picture", "MouseOverPicture", "MouseDownPicture"})
+    e.Flow.SetWidget("WEditorLoadLevel_LSmallBack", property, shown ? kLoadPreview : "");
+  e.Flow.SetWidget("WEditorLoadLevel_LSmallBack", "Visible", shown ? "True" : "False");
 }
 
 void BackToEditor(TLevelEditor& e) {
@@ -133,11 +154,13 @@ void RegisterFileHandlers(TLevelEditor& e) {
   m.Add("WEditorMenu_BLoadLevel_MouseUp", [&e] {
     FillLevelList(e, "WEditorLoadLevel_GFiles", e.TitleText());
     e.SetCaption("WEditorLoadLevel_ELoadFile", SelectedRow(e, "WEditorLoadLevel_GFiles"));
+    ShowLoadPreview(e, SelectedRow(e, "WEditorLoadLevel_GFiles"));
     e.Game.Ui.ShowModal("WEditorLoadLevel");
   });
   m.Add("WEditorLoadLevel_GFiles_MouseDown", [&e] {
     const std::string name = SelectedRow(e, "WEditorLoadLevel_GFiles");
     if (!name.empty()) e.SetCaption("WEditorLoadLevel_ELoadFile", name);
+    ShowLoadPreview(e, name);
   });
   m.Add("WEditorLoadLevel_BLoad_MouseUp", [&e] {
     const std::string name = e.Caption("WEditorLoadLevel_ELoadFile");

@@ -12,6 +12,7 @@
 namespace zv {
 
 void TLevelEditor::SetBrush(const char* typeName) {
+  Shapes.DropHeld();
   MarkBrush();
   BrushType = FishkaTypeByName(Game.Geometry.FishkaTypes, typeName);
   PaintMode = false;
@@ -105,6 +106,7 @@ void RegisterToolHandlers(TLevelEditor& e) {
   for (int32_t r = 1; r <= kEditorRegions; ++r)
     AddToEditors(m, "BRegion" + std::to_string(r) + "_MouseUp", [&e, r] {
       e.Region = r - 1;
+      e.Shapes.ColourHeld(r);
       e.MarkBrush();
     });
   AddToEditors(m, "BClear_MouseUp", [&e] {

@@ -9,6 +9,7 @@
 #include "game/board_transform.h"
 #include "game/level_files.h"
 #include "game/play/game_tick.h"
+#include "game/progression/campaign_host.h"
 #include "game/packs/level_pack_store.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
@@ -21,7 +22,6 @@ namespace zv {
 namespace {
 
 constexpr const char* kLevelZeroFile = "levelZero.xml";
-constexpr const char* kTitleMusicFile = "kuvo-nba.mo3";
 
 }  // namespace
 
@@ -39,6 +39,7 @@ void TLevelEditor::RegisterHandlers() {
   RegisterFileHandlers(*this);
   RegisterParameterHandlers(*this);
   RegisterPlayHandlers(*this);
+  Shapes.RegisterHandlers();
   InstallLayers();
 }
 
@@ -55,7 +56,9 @@ void TLevelEditor::ScrollColumn(int32_t pixels) {
   RebuildBackground();
 }
 
-bool TLevelEditor::OwnsState(uint8_t state) const { return state == kStateLevelEditor; }
+bool TLevelEditor::OwnsState(uint8_t state) const {
+  return state == kStateLevelEditor || state == kStateShapeEditor;
+}
 
 void TLevelEditor::OpenPack(const std::string& packName, const std::string& levelName) {
   std::string error;
@@ -135,11 +138,13 @@ void TLevelEditor::ShowEditor() {
   Flow.SetWidget(Widget("BSave"), "Visible", Changed ? "True" : "False");
   ReadBackgrounds();
   SetCaption(Widget("EBackground"), BackgroundTitle());
+  if (Mode == kModeStacker) Shapes.Show();
   RebuildBackground();
 }
 
 void TLevelEditor::LeaveEditor() {
   Open = false;
+  Shapes.Forget();
   Check.reset();
   History.Clear();
   ClearLevel(Flow.Level, Flow.Play);
@@ -148,14 +153,29 @@ void TLevelEditor::LeaveEditor() {
   Flow.ShowTitle();
   // The custom list comes back over the title, built again from the packs folder.
   ShowCustomLevelList(Flow);
-  if (Game.Audio && Game.Audio->CurrentMusic != kTitleMusicFile)
-    Game.Audio->FadeToMusic(kTitleMusicFile, 1000, 0, 0, 1000, static_cast<int32_t>(Game.FrameTick));
+  if (Game.Audio && Game.Audio->CurrentMusic != kTitleMusic)
+    Game.Audio->FadeToMusic(kTitleMusic, 1000, 0, 0, 1000, static_cast<int32_t>(Game.FrameTick));
 }
 
 void TLevelEditor::MouseDown(int32_t button, uint32_t shift, TPoint at) {
   Mouse = at;
+  if (Game.Game.GameState == kStateShapeEditor) {
+    Shapes.MouseDown(button, shift, at);
+    return;
+  }
   // Only the editor itself paints: a dialog over it takes the mouse.
   if (Flow.TopForm() != EditorForm()) return;
+  if (Mode == kModeStacker) {
+    // The shape list: a click on a preview holds the shape; the rest of its panel is not
+    // the column's. A held shape is laid where it is clicked, and the right button turns it.
+    if (button == platform::kButtonLeft && Shapes.PickAt(at)) return;
+    if (Shapes.InPanel(at)) return;
+    if (Shapes.Holding()) {
+      if (button == platform::kButtonRight) Shapes.TurnHeld();
+      else if (button == platform::kButtonLeft && at.X >= kBoardOrigin.X && at.Y >= kBoardOrigin.Y) Shapes.PlaceHeld(at);
+      return;
+    }
+  }
   if (button == platform::kButtonRight) {
     TurnBrush((shift & kShiftKey) != 0);
     return;
@@ -173,11 +193,16 @@ void TLevelEditor::MouseDown(int32_t button, uint32_t shift, TPoint at) {
 
 void TLevelEditor::MouseMove(uint32_t, TPoint at) {
   Mouse = at;
+  if (Game.Game.GameState == kStateShapeEditor) {
+    Shapes.MouseMove(at);
+    return;
+  }
   MarkBrush();
   if (Stroke && !PaintMode) PaintAt(at);
 }
 
 void TLevelEditor::MouseUp(int32_t button, uint32_t, TPoint) {
+  Shapes.MouseUp(button);
   if (button != platform::kButtonLeft || !Stroke) return;
   Stroke = false;
   // A stroke that added nothing leaves no step to undo.
@@ -188,6 +213,10 @@ void TLevelEditor::MouseUp(int32_t button, uint32_t, TPoint) {
 }
 
 void TLevelEditor::MouseWheel(uint32_t shift, int32_t delta, TPoint) {
+  if (Game.Game.GameState == kStateShapeEditor) {
+    Shapes.TurnBrush(delta > 0 || (shift & kShiftKey) != 0);
+    return;
+  }
   if (Mode == kModeStacker && Flow.TopForm() == EditorForm()) {
     ScrollColumn(delta > 0 ? kStackerScrollStep : -kStackerScrollStep);
     return;
@@ -198,7 +227,7 @@ void TLevelEditor::MouseWheel(uint32_t shift, int32_t delta, TPoint) {
 bool TLevelEditor::KeyDown(int32_t key, uint32_t shift) {
   // Keys belong to the focused title field while it has the focus.
   const bool ctrl = (shift & (kShiftCtrl | kShiftAlt)) == kShiftCtrl;
-  if (!ctrl || Flow.TopForm() != EditorForm()) return false;
+  if (!ctrl || Flow.TopForm() != EditorForm() || Game.Game.GameState != kStateLevelEditor) return false;
   if (key == 'Z' && (shift & kShiftKey) == 0) {
     Undo();
     return true;
@@ -227,6 +256,7 @@ bool TLevelEditor::KeyDown(int32_t key, uint32_t shift) {
 
 void TLevelEditor::Tick() {
   if (Check) TickCheck();
+  if (Game.Game.GameState == kStateShapeEditor && Open) Shapes.Tick();
   // Typing into the title field offers the save.
   if (Game.Game.GameState == kStateLevelEditor && Open) {
     MarkDrawnLayers();

@@ -15,6 +15,7 @@
 #include "editor/edit_history.h"
 #include "editor/level_check.h"
 #include "editor/level_store.h"
+#include "editor/shape_editor.h"
 #include "shell/screens/screen_extension.h"
 #include "shell/screens/screens.h"
 
@@ -135,7 +136,9 @@ public:
   std::unique_ptr<TLevelCheck> Check;
   TAfterCheck AfterCheck = TAfterCheck::Nothing;
   std::string CheckedName;
-  std::string ShownTitle;  // the title field's text last seen  // the name the check's save goes under
+  std::string ShownTitle;  // the title field's text last seen
+  // The Stacker editor's shape list and the shape editor.
+  TShapeEditor Shapes{*this};
 };
 
 // Registers the editors with the game (the program's main passes it to RunGame).

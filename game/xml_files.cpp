@@ -33,6 +33,15 @@ TKelXMLTag* FindElement(TKelXMLTag& root, std::string_view name) {
   return root.Name == name ? &root : root.FindTagDeep(name);
 }
 
+bool DocumentTextComplete(std::string_view text, const TKelXMLTag& document) {
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string_view::npos || document.Tags.empty()) return false;
+  text = text.substr(0, end + 1);
+  const TKelXMLTag& last = *document.Tags.back();
+  if (text.ends_with("</" + last.Name + ">")) return true;
+  return last.Tags.empty() && text.ends_with("/>");
+}
+
 bool SaveXmlFile(const std::filesystem::path& path, TKelParser& doc, std::string& error) {
   try {
     doc.SaveToFile(path);

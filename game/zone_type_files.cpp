@@ -29,7 +29,16 @@ bool OpenZones(const std::filesystem::path& path, bool createWhenMissing, TKelPa
     zones = doc.AddTag("Zones");
     return true;
   }
-  if (!LoadXmlFile(path, doc, error)) return false;
+  std::string text;
+  if (!ReadWholeFile(path, text, &error)) return false;
+  if (!ParseXmlText(text, doc, error)) {
+    error = path.filename().string() + ": " + error;
+    return false;
+  }
+  if (!DocumentTextComplete(text, doc)) {
+    error = path.filename().string() + ": the file ends before its last element is closed (cut short?)";
+    return false;
+  }
   zones = FindElement(doc, "Zones");
   if (!zones) {
     error = path.filename().string() + ": element \"Zones\": missing";
@@ -37,6 +46,8 @@ bool OpenZones(const std::filesystem::path& path, bool createWhenMissing, TKelPa
   }
   return true;
 }
+
+void WriteZoneType(TKelXMLTag& e, const TZonsTypeFromXML& t);
 
 }  // namespace
 
@@ -55,6 +66,12 @@ bool ReadZoneTypesText(std::string_view text, std::string_view fileName, TZonsTy
   TKelParser doc;
   if (!ParseXmlText(text, doc, error)) {
     error = std::string(fileName) + ": " + error;
+    return false;
+  }
+  // A file cut short reads as far as it goes: it is refused whole, so that it is never saved
+  // back without what was cut off.
+  if (!DocumentTextComplete(text, doc)) {
+    error = std::string(fileName) + ": the file ends before its last element is closed (cut short?)";
     return false;
   }
   const TKelXMLTag* zones = FindElement(doc, "Zones");
@@ -143,6 +160,19 @@ bool LoadCustomZoneTypes(const std::filesystem::path& path, TZonsTypes& out,
   return LoadZoneTypes(path, nullptr, out, error);
 }
 
+namespace {
+
+void WriteZoneType(TKelXMLTag& e, const TZonsTypeFromXML& t) {
+  e.AddAttribute("FragImage", std::to_string(t.FragImage));
+  e.AddAttribute("FragsCount", std::to_string(t.Frags.size()));
+  e.AddAttribute("Color", std::to_string(t.Color));
+  e.AddAttribute("Name", CleanAttributeText(t.Name));
+  e.AddAttribute("Type", ZonsTypeKindText(t.Type));
+  e.AddTag("Frags", IntListText(t.Frags));
+}
+
+}  // namespace
+
 bool SaveZoneType(const std::filesystem::path& path, const TZonsTypes& types, size_t index,
                   std::string& error) {
   if (index >= types.size()) {
@@ -157,13 +187,14 @@ bool SaveZoneType(const std::filesystem::path& path, const TZonsTypes& types, si
   for (const char* name : {"Type", "Color", "Name", "FragImage", "FragsCount"})
     e->DeleteAttribute(std::string_view(name));
   e->DeleteTag(std::string_view("Frags"));
-  const TZonsTypeFromXML& t = types[index];
-  e->AddAttribute("FragImage", std::to_string(t.FragImage));
-  e->AddAttribute("FragsCount", std::to_string(t.Frags.size()));
-  e->AddAttribute("Color", std::to_string(t.Color));
-  e->AddAttribute("Name", CleanAttributeText(t.Name));
-  e->AddAttribute("Type", ZonsTypeKindText(t.Type));
-  e->AddTag("Frags", IntListText(t.Frags));
+  WriteZoneType(*e, types[index]);
+  return SaveXmlFile(path, doc, error);
+}
+
+bool SaveZoneTypes(const std::filesystem::path& path, const TZonsTypes& types, std::string& error) {
+  TKelParser doc;
+  TKelXMLTag* zones = doc.AddTag("Zones");
+  for (const TZonsTypeFromXML& t : types) WriteZoneType(*zones->AddTag("Zone"), t);
   return SaveXmlFile(path, doc, error);
 }
 

@@ -36,6 +36,8 @@ bool LoadCustomZoneTypes(const std::filesystem::path& path, TZonsTypes& out,
 // main and the custom shapes alike. A file that exists but cannot be read is not replaced.
 bool SaveZoneType(const std::filesystem::path& path, const TZonsTypes& types, size_t index,
                   std::string& error);
+// Writes the whole list as a new file (replacing one that exists).
+bool SaveZoneTypes(const std::filesystem::path& path, const TZonsTypes& types, std::string& error);
 // Removes the child at that index from the file.
 bool DeleteZoneType(const std::filesystem::path& path, size_t index, std::string& error);
 

@@ -117,14 +117,7 @@ bool OpenPack(const std::filesystem::path& path, bool createWhenMissing, TKelPar
 }  // namespace
 
 bool LevelPackTextComplete(std::string_view text, const TKelXMLTag& document) {
-  const size_t end = text.find_last_not_of(" \t\r\n");
-  if (end == std::string_view::npos || document.Tags.empty()) return false;
-  text = text.substr(0, end + 1);
-  // The last element of the document must be closed at the very end: by its closing tag, or,
-  // when it holds nothing, by "/>".
-  const TKelXMLTag& last = *document.Tags.back();
-  if (text.ends_with("</" + last.Name + ">")) return true;
-  return last.Tags.empty() && text.ends_with("/>");
+  return DocumentTextComplete(text, document);
 }
 
 std::string PackTypeText(int32_t type) { return type == kPackStacker ? "Stacker" : "Classic"; }

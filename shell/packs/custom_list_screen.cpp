@@ -75,6 +75,10 @@ void ShowItem(TScreenFlow& flow, const TCustomItem& item) {
   const TPackListing* pack = item.Valid && !flow.CustomList.SingleFiles ? ListedPack(flow, item.Pack) : nullptr;
   const bool playable = item.Valid && !item.Damaged && (item.IsLevel || (pack && !pack->Pack.Levels.empty()));
   flow.SetWidget("WLoadCustom_BPlay", "Visible", playable ? "True" : "False");
+  // A pack with no levels yet offers its first one in the editor where Play would be.
+  const bool firstLevel = item.Valid && !item.Damaged && !item.IsLevel && pack && pack->Pack.Levels.empty() &&
+                          static_cast<bool>(flow.EditLevel);
+  flow.SetWidget("WLoadCustom_BAddLevel", "Visible", firstLevel ? "True" : "False");
   flow.SetWidget("WLoadCustom_BDelete", "Visible",
                  item.Valid && !flow.CustomList.SingleFiles ? "True" : "False");
   const bool editLevel = item.IsLevel && !flow.CustomList.SingleFiles && static_cast<bool>(flow.EditLevel);
@@ -193,6 +197,18 @@ void RememberCurrentLevel(TScreenFlow& flow, const std::string& pack, const std:
   RememberedLevel(flow) = level;
 }
 
+void RememberNextLevel(TScreenFlow& flow) {
+  if (flow.CustomList.SingleFiles) return;
+  const TPackListing* pack = ListedPack(flow, CurrentPackName(flow));
+  if (pack == nullptr) return;
+  const std::vector<TLevelInLevelPack>& levels = pack->Pack.Levels;
+  for (size_t i = 0; i + 1 < levels.size(); ++i)
+    if (levels[i].Name == CurrentLevelName(flow)) {
+      RememberedLevel(flow) = levels[i + 1].Name;
+      return;
+    }
+}
+
 namespace {
 
 // The reason as the player reads it: without the operation in brackets and the folders before
@@ -242,8 +258,6 @@ void RegisterCustomListHandlers(TScreenFlow& flow) {
       flow.ShowTitle();
     });
   });
-  // Sharing packs on the web is not offered; the button has no action.
-  m.Add("WLoadCustom_BUploadToWeb_MouseUp", [] {});
   m.Add("WLoadCustom_BEdit_MouseUp", [&flow] {
     flow.Guard("WLoadCustom_BEdit_MouseUp", [&] {
       TKelTree* tree = Tree(flow);
@@ -253,13 +267,15 @@ void RegisterCustomListHandlers(TScreenFlow& flow) {
         if (flow.EditLevel && !flow.CustomList.SingleFiles) flow.EditLevel(item.Pack, LevelNameOf(flow, item));
         return;
       }
-      // A pack without levels gets its first one in the editor; otherwise its properties open.
-      const TPackListing* pack = ListedPack(flow, item.Pack);
-      if (pack && pack->Pack.Levels.empty() && flow.EditLevel) {
-        flow.EditLevel(item.Pack, "");
-        return;
-      }
       OpenPackProperties(flow, item.Pack);
+    });
+  });
+  m.Add("WLoadCustom_BAddLevel_MouseUp", [&flow] {
+    flow.Guard("WLoadCustom_BAddLevel_MouseUp", [&] {
+      TKelTree* tree = Tree(flow);
+      const TCustomItem item = CustomItemOf(tree ? tree->GetSelectedItem() : nullptr);
+      if (item.Valid && !item.Damaged && !item.IsLevel && flow.EditLevel && !flow.CustomList.SingleFiles)
+        flow.EditLevel(item.Pack, "");
     });
   });
   m.Add("WLoadCustom_BPlay_MouseUp", [&flow] {

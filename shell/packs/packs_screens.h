@@ -60,6 +60,8 @@ void RefreshCustomLevelList(TScreenFlow& flow);
 const std::string& CurrentPackName(const TScreenFlow& flow);
 const std::string& CurrentLevelName(const TScreenFlow& flow);
 void RememberCurrentLevel(TScreenFlow& flow, const std::string& pack, const std::string& level);
+// After a won level of a pack: the pack's next level becomes current (the last stays).
+void RememberNextLevel(TScreenFlow& flow);
 
 // Opens "WLevelPackProperties" for the pack of that name, or for a new pack ("").
 void OpenPackProperties(TScreenFlow& flow, const std::string& pack);

@@ -2,6 +2,7 @@
 // level) and the game menu over it (resume, instructions, abort, back to the title, quit).
 #include "game/play/tray.h"
 #include "shell/kel_game_engine.h"
+#include "shell/packs/packs_screens.h"
 #include "shell/screens/screens.h"
 
 namespace zv {
@@ -50,6 +51,9 @@ void RegisterGameMenuHandlers(TScreenFlow& flow) {
   m.Add("WGame_BContinue_MouseUp", [&flow] {
     flow.Guard("WGame_BContinue_MouseUp", [&] {
       flow.ClearPlayEffects();
+      // A won level of a pack: the list comes back on the pack's next level.
+      if (flow.Game.Game.GameState == kStateLevelCompleted && flow.Game.Game.PlaySource == kPlayCustomPack)
+        RememberNextLevel(flow);
       flow.Follow(ContinueAfterLevel(flow.Campaign(), flow.Now()));
     });
   });

@@ -15,3 +15,6 @@ endfunction()
 zv_editor_headless_test(editor_paint_and_save paint_and_save.txt reopen_after_restart.txt)
 # Strokes lay zones in a Stacker column, it scrolls, a test play saves the level.
 zv_editor_headless_test(editor_stack_column stack_column.txt stack_column_reopen.txt)
+# A shape from the list is laid; a shape of the player's own is drawn, saved, laid, tried; after
+# a restart it is in the list, edited and deleted, and the level keeps its zones.
+zv_editor_headless_test(editor_shapes shape_editor.txt shape_editor_reopen.txt)

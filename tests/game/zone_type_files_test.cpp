@@ -110,16 +110,22 @@ TEST(ZoneTypeFiles, SavingByIndexReplacesOrAppendsAndReadsBack) {
   EXPECT_FALSE(DeleteZoneType(path, 5, error));
 }
 
-TEST(ZoneTypeFiles, UnreadableFileIsNotReplaced) {
-  TTempFolder folder("zone_types_bad");
-  const auto path = folder.Path() / "MainShapes.xml";
-  ASSERT_TRUE(SaveFileAtomically(path, "<Zones><!-- broken"));
-  TZonsTypes types(1);
-  std::string error;
-  EXPECT_FALSE(SaveZoneType(path, types, 0, error));
-  std::string text;
-  ASSERT_TRUE(ReadWholeFile(path, text));
-  EXPECT_EQ(text, "<Zones><!-- broken");
+TEST(ZoneTypeFiles, UnreadableOrCutShortFileIsNotReplaced) {
+  // Not XML, and XML the reader forgives but that stops before "</Zones>" (a copy cut short):
+  // neither is read, written, nor has a shape taken out of it.
+  for (const char* broken : {"<Zones><!-- broken", "<Zones><Zone Name=\"half", "<Zones><Zone Name=\"a\"><Frags>1 2"}) {
+    TTempFolder folder("zone_types_bad");
+    const auto path = folder.Path() / "MainShapes.xml";
+    ASSERT_TRUE(SaveFileAtomically(path, std::string_view(broken)));
+    TZonsTypes types(1);
+    std::string error;
+    EXPECT_FALSE(LoadZoneTypes(path, nullptr, types, error)) << broken;
+    EXPECT_FALSE(SaveZoneType(path, types, 0, error)) << broken;
+    EXPECT_FALSE(DeleteZoneType(path, 0, error)) << broken;
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_EQ(text, broken);
+  }
 }
 
 }  // namespace
