@@ -12,13 +12,20 @@ if [[ ! -x $zorvane ]]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for run in play_classic_win play_classic_loss play_stacker effects_strip screens_classic_menu; do
-  [[ -f tests/fixtures/shell/$run.options.cfg ]] && mkdir -p "$work/$run" && cp "tests/fixtures/shell/$run.options.cfg" "$work/$run/options.cfg"
+# Each run finds the test player (or its own, NAME.players.xml) and its own options, as in CTest.
+for run in play_classic_win play_classic_loss play_stacker effects_strip screens_classic_menu play_new_player \
+           play_hints play_game_complete classic_bonus_level play_stacker_bonus play_stacker_creature shop_buy; do
+  mkdir -p "$work/$run"
+  [[ -f tests/fixtures/shell/$run.options.cfg ]] && cp "tests/fixtures/shell/$run.options.cfg" "$work/$run/options.cfg"
+  own=tests/fixtures/shell/$run.players.xml
+  cp "$([[ -f $own ]] && echo "$own" || echo tests/fixtures/shell/players.xml)" "$work/$run/players.dat"
   "$zorvane" --headless --script "tests/fixtures/shell/$run.txt" --shots "$work/shots" \
     --data-dir "$work/$run" >"$work/$run.out" || { cat "$work/$run.out" >&2; exit 1; }
 done
 mkdir -p docs/screenshots
-for shot in title classic-mid classic-won episode-map classic-lost game-menu stacker-mid stacker-between-levels; do
+for shot in title classic-mid classic-won episode-map classic-lost game-menu stacker-mid stacker-between-levels \
+            classic-level-start classic-tray-full-warning play-tray-no-room hint-gem game-complete bonus-level \
+            bonus-won stacker-after-bonus map-amulets; do
   cp "$work/shots/$shot.png" "docs/screenshots/$shot.png"
 done
 

@@ -30,8 +30,15 @@ void EndLevelEffects(TProgression& p) {
     p.Session.Host.EndEffect(effect);
 }
 
-// The level-complete overlay of the game screen (game state 9).
+// The level-complete overlay of the game screen (game state 9), which tells what the level
+// paid.
 void ShowCompleteOverlay(TProgression& p) {
+  const TPlayer& player = p.Session.Game.Player;
+  const TCampaignState::TLevelPay& start = p.State.LevelStartPay;
+  // Score and gold from what the level started with (a retry goes back to those; a level
+  // continued from a save counts from its own start).
+  p.State.LevelPaid = {player.Score - player.PrevScore, player.Money - player.PrevMoney, player.Fire - start.Fire,
+                       player.Water - start.Water, player.Air - start.Air};
   p.Session.Game.GameState = kStateLevelCompleted;
   for (const char* widget : {"WGame_BAdd", "WGame_BSave", "WGame_BMenu"}) SetVisible(p, widget, false);
   SetVisible(p, "WGame_LLevelComplete", true);

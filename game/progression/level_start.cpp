@@ -43,6 +43,7 @@ void ShowGameScreenWidgets(TProgression& p) {
   SetVisible(p, "WGame_BMenu", !fromEditor);
   SetVisible(p, "WGame_BStop", fromEditor);
   SetVisible(p, "WGame_LLevelComplete", false);
+  SetVisible(p, "WGame_LLevelPaid", false);
   SetVisible(p, "WGame_BContinue", false);
   // The save button waits for the first put-down (and never shows in a bonus level or in a
   // test play from the editor).
@@ -144,6 +145,7 @@ void StartLevel(TProgression& p, int32_t now) {
                                   game.Player.ActiveAmulets.end(),
                                   [&](const std::string& a) { return a == place.Name; });
   const TPlayer& player = game.Player;
+  p.State.LevelStartPay = {player.Score, player.Money, player.Fire, player.Water, player.Air};
   s.Play.ElementAvailable = {player.Fire > 0, player.Air > 0, player.Water > 0};
   // The rules' start: scroll, zone statuses, free regions, drop section, amulets, timers.
   BeginPlay(s, now);

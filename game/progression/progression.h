@@ -21,6 +21,13 @@ struct TCampaignState {
   bool GameComplete = false;    // the last level of the campaign was won
   int32_t FinishedLevel = -1;   // Classic: the level just won, its mosaic piece flies in; -1
   std::string PlayingFile;      // file of the level being played (the statistics name it)
+  // What a level paid: score and gold against the player's PrevScore and PrevMoney, the
+  // element counters against their values when the level started.
+  struct TLevelPay {
+    int32_t Score = 0, Gold = 0, Fire = 0, Water = 0, Air = 0;
+  };
+  TLevelPay LevelStartPay;  // the element counters when the level started
+  TLevelPay LevelPaid;      // what the level won last paid
 };
 
 // What an operation leaves on the screen.

@@ -18,6 +18,8 @@ constexpr int32_t kBurnFadeMs = 1000;
 constexpr uint8_t kBurnFadeFloor = 10;
 constexpr uint32_t kBlack = 0;
 constexpr uint32_t kRed = 255;
+constexpr double kPulsesPerMs = 2.0 / 1000;  // the full tray's rim
+constexpr int32_t kTrayRimLeft = kTrayLeft - 2, kTrayRimWidth = 3;
 
 int32_t TrayX(const TFishka& f) { return static_cast<int32_t>(std::lround(f.PosX)); }
 
@@ -130,6 +132,17 @@ void DrawTrayTimerBar(TFrameContext& ctx, const std::string& dest) {
   }
   ctx.Surfaces.DrawColorRect(dest, {784, top, 795, kBottom}, 255, kRed);
   ctx.Grid().FillRedrawRect({790, 0, 799, 80});
+  // The bar alone is easily missed at the tray's far end: the whole tray's rim glows red,
+  // pulsing twice a second, and brighter as the loss comes nearer (the warning under the
+  // tray is a label of the play screen).
+  const double phase = std::sin(static_cast<double>(ctx.Now - s.Play.NearLoseSince) * kPulsesPerMs * 2 * M_PI);
+  const double nearness = static_cast<double>(kBottom - top) / kSpan;
+  const int32_t alpha = static_cast<int32_t>(std::lround(110 + 60 * nearness + 60 * phase));
+  for (const TRect& side : {TRect{kTrayRimLeft, 0, 783, kTrayRimWidth}, TRect{kTrayRimLeft, 80 - kTrayRimWidth, 783, 80},
+                            TRect{kTrayRimLeft, 0, kTrayRimLeft + kTrayRimWidth, 80}}) {
+    ctx.Surfaces.DrawColorRect(dest, side, std::clamp(alpha, 0, 255), kRed);
+    ctx.Grid().FillRedrawRect(side);
+  }
 }
 
 void DrawDropTimerBar(TFrameContext& ctx, const std::string& dest) {

@@ -98,6 +98,30 @@ std::string PiecesOnBoard(TKelGameEngine& g, TArgs) {
                                       [](const TFishka& f) { return f.State == kFishkaOnBoard; }));
 }
 
+// Pieces riding a moving zone: lying on a falling bonus zone, falling with a Stacker zone, or
+// carried away by a lost bonus zone.
+std::string RidingPieces(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  return std::to_string(std::count_if(s->Play.Fishkas.begin(), s->Play.Fishkas.end(), [](const TFishka& f) {
+    return f.State == kFishkaOnFallingBonusZon || f.State == kFishkaFallingWithZon || f.State == kFishkaCarriedAway;
+  }));
+}
+
+// Zones falling or about to fall, "N" or "N creature" when the creature's zone is among them.
+std::string FallingZones(TKelGameEngine& g, TArgs) {
+  const TPlaySession* s = PlayOf(g);
+  if (s == nullptr) return "(no level)";
+  int32_t falling = 0;
+  bool creature = false;
+  for (const TZon& z : s->Level.Zons)
+    if (z.State == kZonFalling || z.State == kZonWaitingToFall) {
+      ++falling;
+      creature = creature || z.IsCreature;
+    }
+  return std::to_string(falling) + (creature ? " creature" : "");
+}
+
 std::string TrayPieces(TKelGameEngine& g, TArgs) {
   const TPlaySession* s = PlayOf(g);
   return s == nullptr ? "(no level)" : std::to_string(s->Play.TStack.size());
@@ -215,6 +239,8 @@ const std::array kProbes{
     TScriptProbe{"free-frags", 0, "frags of the level in play that no piece covers", FreeFrags},
     TScriptProbe{"level-frags", 0, "frags of the level shown and their count per zone: N: z0 z1 ...", LevelFrags},
     TScriptProbe{"board-pieces", 0, "pieces lying on the board", PiecesOnBoard},
+    TScriptProbe{"riding-pieces", 0, "pieces riding a falling zone (or carried away by a lost bonus zone)", RidingPieces},
+    TScriptProbe{"falling-zones", 0, "zones falling or about to fall; \"N creature\" when the creature's is one", FallingZones},
     TScriptProbe{"tray-pieces", 0, "pieces on the tray", TrayPieces},
     TScriptProbe{"tray-shown", 0, "pieces on the tray the player sees (not riding in beyond the edge)", TrayShown},
     TScriptProbe{"held", 0, "yes while a piece hangs at the mouse", Held},

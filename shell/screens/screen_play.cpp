@@ -91,6 +91,7 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
       AttachPlay(true);
       RebuildPlayBackground();
       RefreshPlayLabels();
+      ShowLevelLabels();
       break;
     case TCampaignScreen::Instructions:
       ShowInstructions(TInstructionsFrom::NewGame);
@@ -109,6 +110,8 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
       ShowCustomLevelList(*this);
       break;
     case TCampaignScreen::LevelCompleteOverlay:
+      ShowLevelPaid();
+      [[fallthrough]];
     case TCampaignScreen::BonusLevelComplete:
     case TCampaignScreen::GameComplete:
       RefreshPlayLabels();
@@ -116,8 +119,8 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
       break;
     case TCampaignScreen::BonusLevelHint:
       // The hint stands alone over the board: the finished level's plaque goes.
-      SetWidget("WGame_LLevelComplete", "Visible", "False");
-      SetWidget("WGame_BContinue", "Visible", "False");
+      for (const char* widget : {"WGame_LLevelComplete", "WGame_LLevelPaid", "WGame_BContinue", "WGame_LLevel"})
+        SetWidget(widget, "Visible", "False");
       [[fallthrough]];
     case TCampaignScreen::BetweenLevels:
       // The episode map is drawn over the night scene of the between-levels screen.
@@ -127,6 +130,7 @@ void TScreenFlow::Follow(TCampaignScreen screen) {
       [[fallthrough]];
     case TCampaignScreen::StackerBetweenLevels:
     case TCampaignScreen::Continue:
+      if (screen != TCampaignScreen::Continue) ShowOwnedAmulets(*this);
       AttachPlay(!Level.Frags.empty() && Game.Game.GameState != kStateBetweenLevels);
       FillRedrawRect(Game, {0, 0, kScreenWidth - 1, kScreenHeight - 1});
       break;
@@ -299,6 +303,7 @@ void TScreenFlow::TickGameState() {
             MoveMouse(Session, Session.Extra.Mouse);
         Guard("GameTick", [this] { GameTick(Session, Now()); });
         RefreshPlayLabels();
+        TickPlayLabels();
         if (Game.Game.GameState == kStatePlaying) ShowPlayHint(*this);
       }
       break;

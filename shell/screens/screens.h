@@ -125,6 +125,12 @@ public:
   // The title's welcome line: the language's greeting and the player's name.
   void ShowWelcome();
   void RefreshPlayLabels();
+  // The level's number on the top plaque and its title over the board, at a level's start;
+  // the title goes after a moment, the tray-full warning comes and goes with the full tray;
+  // a won level's overlay says what it paid (screen_play_labels.cpp).
+  void ShowLevelLabels();
+  void TickPlayLabels();
+  void ShowLevelPaid();
 
   TKelGameEngine& Game;
   TLevel Level;
@@ -151,6 +157,8 @@ public:
   std::array<bool, kTitleButtons.size()> HoverFailed{};
   // The texts the play labels and the welcome line were last set from.
   int32_t GoldShown = -1;
+  int32_t LevelTitleUntil = 0;  // the frame tick the level's title goes at; 0 when not shown
+  bool TrayFullShown = false;
   std::string WelcomeShownFor;
   bool WelcomeShown = false;
 
@@ -166,6 +174,9 @@ void RegisterDialogHandlers(TScreenFlow& flow);
 void RegisterInstructionsHandlers(TScreenFlow& flow);
 void RegisterBetweenLevelsHandlers(TScreenFlow& flow);
 void RegisterShopHandlers(TScreenFlow& flow);
+// The amulets the player owns as a row of small pictures on the screens between levels
+// (screen_owned_amulets.cpp).
+void ShowOwnedAmulets(TScreenFlow& flow);
 // The shop's work in a frame: a bought amulet that has arrived in the player's row.
 void TickShop(TScreenFlow& flow);
 // The first bonus gem, big gem or shadow piece a player sees on the tray pauses play under its

@@ -12,6 +12,7 @@
 #include "game/geometry_files.h"
 #include "game/progression/campaign_host.h"
 #include "platform/desktop_services.h"
+#include "platform/install_progress.h"
 #include "render/compose/archive_install.h"
 #include "render/compose/archive_sums.h"
 #include "shell/headless/input_recorder.h"
@@ -149,15 +150,28 @@ void TKelGameEngine::LoadMusicList() {
 }
 
 void TKelGameEngine::InstallGameArchive() {
-  int lastShown = -1;
+  int lastShown = -1, lastPrinted = -1;
+  // The install runs before the game's window exists: a small window of its own shows the
+  // progress (opened with the first step, so a working archive that is already there shows
+  // none), and a terminal gets a line every ten percent.
+  std::unique_ptr<platform::InstallProgressWindow> window;
+  bool windowTried = Headless;
   const TPNGMorfProgress progress = [&](const std::string& text, int percent) {
-    // The install runs before the game's window exists: its progress goes to the terminal.
-    if (percent / 10 != lastShown / 10 || lastShown < 0) {
+    if (!windowTried) {
+      windowTried = true;
+      std::string why;
+      window = platform::OpenInstallProgressWindow(&why);
+      if (!window) WriteLog("Install progress window: " + why);
+    }
+    if (window && percent != lastShown) window->Show(percent, text);
+    lastShown = percent;
+    if (percent / 10 != lastPrinted / 10 || lastPrinted < 0) {
       if (!Headless) std::cout << "Installing game graphics ... " << text << std::endl;
-      lastShown = percent;
+      lastPrinted = percent;
     }
   };
   const TArchiveInstall install = zv::InstallGameArchive(Folders.Data, Folders.User, progress);
+  window.reset();
   if (install.Rebuilt) WriteLog("Working archive rebuilt: " + install.Problem);
   if (!install.Warning.empty()) ShowError(install.Warning);
   if (install.Installed) WriteLog("Game archive installed: " + install.WorkingArchive.string());

@@ -230,6 +230,7 @@ TEST_F(PlayScreen, TheBonusLevelHintKeepsItsNightScene) {
   g.Key(platform::kVkF1);  // the debug key: the level counts as won
   g.Frames(2);
   ASSERT_TRUE(g.ClickWidget("WGame_BContinue"));
+  g.Move(400, 300);  // Continue stands over the tray: the cursor goes where the hint is
   g.Frames(2);
   ASSERT_EQ(g.TopForm(), "WHintBeforeBonusLevel");
   ASSERT_EQ(g.State(), kStateModal);

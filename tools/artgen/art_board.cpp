@@ -106,9 +106,20 @@ void RegionSelection(ArtContext& ctx) {
   ctx.Save(c, "EditorSelect.png", "editor", true);
 }
 
+// A zone still to fill wears its colour muted: part grey and a little darker, so that the
+// bright gems put on it (whose families share the zones' hues: a yellow gem on a yellow zone)
+// stand out at a glance. A completed zone keeps its full gold.
+Rgba MutedZoneColour(const Rgba& c) {
+  constexpr double kGrey = 0.15, kDarker = 0.72;
+  const double lum = 0.30 * c.r + 0.59 * c.g + 0.11 * c.b;
+  const Rgba m = Mix(c, {lum, lum, lum, 1}, kGrey);
+  return {m.r * kDarker, m.g * kDarker, m.b * kDarker, 1};
+}
+
 void RegionPictures(ArtContext& ctx) {
   for (const auto* r : ctx.Regions().OfKind("region")) {
-    const Rgba colour = content::DescColour(*r, "colour", "808080");
+    const Rgba pure = content::DescColour(*r, "colour", "808080");
+    const Rgba colour = r->name == "Done" ? pure : MutedZoneColour(pure);
     const std::string base = r->name == "Done" ? "FragRegionDone" : "FragRegion" + r->name;
     for (int kind = 0; kind < 4; ++kind) {
       Canvas c(kCell, kCell);

@@ -83,7 +83,7 @@ void LeftPanel(ArtContext& ctx, cairo_t* cr, bool sockets) {
   };
   inset(4, 95, 77, 119);  // drop section
   if (sockets) {
-    inset(4, 3, 77, 76);  // the "More" and "Save" buttons' plaque
+    inset(4, 3, 77, 90);  // the plaque of "More", "Menu", "Save" and the level's number
     const double tops[3] = {217, 317, 426}, bottoms[3] = {311, 426, 516};
     const Rgba tint[3] = {ctx.C("fire"), ctx.C("water"), ctx.C("air")};
     for (int i = 0; i < 3; ++i) {
@@ -96,7 +96,7 @@ void LeftPanel(ArtContext& ctx, cairo_t* cr, bool sockets) {
     }
   }
   if (sockets) {
-    inset(4, 522, 77, 74);  // score and menu plaque
+    inset(4, 522, 77, 74);  // the score and the gold, each under its name
   } else {
     // the level editor's tool column: the regions, and undo with redo
     inset(4, 220, 77, 262);
