@@ -25,7 +25,8 @@ done
 mkdir -p docs/screenshots
 for shot in title classic-mid classic-won episode-map classic-lost game-menu stacker-mid stacker-between-levels \
             classic-level-start classic-tray-full-warning play-tray-no-room hint-gem game-complete bonus-level \
-            bonus-won stacker-after-bonus map-amulets; do
+            bonus-won stacker-after-bonus map-amulets stacker-falling stacker-falling-ten stacker-owl-falling \
+            stacker-owl-landed stacker-bonus-riders; do
   cp "$work/shots/$shot.png" "docs/screenshots/$shot.png"
 done
 
