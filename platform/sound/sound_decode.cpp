@@ -7,6 +7,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -154,7 +155,26 @@ bool DecodeOgg(const void* data, size_t size, TPcm& pcm, std::string* error) {
                       interleaved.size() * sizeof(float), pcm, error);
 }
 
+// SDL allocates each chunk's declared length before it reads the chunk, so a damaged length
+// (a "data" chunk of 4 GB in a file of a few hundred bytes) would ask for gigabytes. Every
+// chunk must fit in the bytes there are; only the last may lack its pad byte.
+bool WavChunksFit(const unsigned char* bytes, size_t size) {
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    return true;  // not a RIFF file: SDL refuses it by itself
+  size_t at = 12;
+  while (size - at >= 8) {
+    const uint32_t length = static_cast<uint32_t>(bytes[at + 4]) | static_cast<uint32_t>(bytes[at + 5]) << 8 |
+                            static_cast<uint32_t>(bytes[at + 6]) << 16 | static_cast<uint32_t>(bytes[at + 7]) << 24;
+    if (length > size - at - 8) return false;
+    at += 8 + static_cast<size_t>(length);
+    if (length % 2 == 1 && at < size) ++at;
+  }
+  return true;
+}
+
 bool DecodeWav(const void* data, size_t size, TPcm& pcm, std::string* error) {
+  if (!WavChunksFit(static_cast<const unsigned char*>(data), size))
+    return Fail(error, "damaged WAV data: a chunk runs past the end of the data");
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
   if (rw == nullptr) return Fail(error, "cannot read the WAV data");
   SDL_AudioSpec wav;

@@ -192,7 +192,12 @@ TEST(SoundDecode, BrokenDataIsRefusedWithAReason) {
       std::vector<uint8_t>(garbage.begin(), garbage.end()),
       std::vector<uint8_t>(wav.begin(), wav.begin() + 20),   // header cut short
       {'O', 'g', 'g', 'S', 0, 2, 0, 0},                         // an OGG page that is not one
+      std::vector<uint8_t>(wav.begin(), wav.end() - 10),        // samples cut short
   };
+  // A "data" chunk that says it holds 4 GB: refused before anything is allocated for it.
+  std::vector<uint8_t> huge = wav;
+  huge[40] = 0x90, huge[41] = 0x01, huge[42] = 0x9D, huge[43] = 0xFF;
+  cases.push_back(huge);
   for (const auto& data : cases) {
     TPcm pcm;
     std::string error;
