@@ -1,17 +1,9 @@
-# tools_tests also checks the level descriptions of content/levels through the generator's
-# reader (tools/levelgen), so it links that library.
-if(TARGET tools_tests AND TARGET zv_levelgen)
-  target_link_libraries(tools_tests PRIVATE zv_levelgen)
-endif()
-# ... and the sound and music generator (tools/soundgen), whose sources it reads too.
-if(TARGET tools_tests AND TARGET zv_soundgen_lib)
-  target_link_libraries(tools_tests PRIVATE zv_soundgen_lib)
-endif()
-# ... and the level measurer's library (tools/levelstats), which reads docs/levels.md back.
-if(TARGET tools_tests AND TARGET zv_levelstats)
-  target_link_libraries(tools_tests PRIVATE zv_levelstats)
-endif()
-# ... and the campaign expander (tools/campaigngen), whose output must match content/.
-if(TARGET tools_tests AND TARGET zv_campaigngen)
-  target_link_libraries(tools_tests PRIVATE zv_campaigngen)
-endif()
+# tools_tests reads what the tools make through the tools' own libraries: the level
+# descriptions of content/levels (levelgen), the sound and music sources (soundgen),
+# docs/levels.md read back (levelstats) and the campaign expander's output against content/
+# (campaigngen).
+foreach(lib zv_levelgen zv_soundgen_lib zv_levelstats zv_campaigngen)
+  if(TARGET tools_tests AND TARGET ${lib})
+    target_link_libraries(tools_tests PRIVATE ${lib})
+  endif()
+endforeach()
