@@ -474,6 +474,12 @@ private:
       e.Kind = gained ? TInputKind::FocusGained : TInputKind::FocusLost;
       Send(e);
     };
+    hands.Type = [this](const std::string& utf8) {
+      TInputEvent e;
+      e.Kind = TInputKind::Text;
+      e.Text = utf8;
+      Send(e);
+    };
     hands.Wait = [this](int ms) { Wait(ms); };
     hands.Bot = [this](int ms) { PlayAsBot(ms); };
     return hands;

@@ -60,6 +60,17 @@ bool ClickWidget(TKelGameEngine& game, const TSoakHands& hands, const std::strin
   return true;
 }
 
+// The first start asks the player's name: a name is typed in the box and confirmed.
+bool AnswerYourName(TKelGameEngine& game, const TSoakHands& hands, const std::string& top) {
+  if (top != "WYourName" || !hands.Type) return false;
+  ClickWidget(game, hands, "WYourName_EYourName");
+  hands.Type("Soak");
+  hands.Wait(100);
+  ClickWidget(game, hands, "WYourName_BOk");
+  hands.Wait(300);
+  return true;
+}
+
 // The level-complete overlay's Continue: the level counts as played and won.
 void ContinueAfterWin(TKelGameEngine& game, const TSoakHands& hands, int& levels, int& won) {
   if (ClickWidget(game, hands, "WGame_BContinue")) {
@@ -156,6 +167,7 @@ TSoakResult RunSoak(TKelGameEngine& game, const TSoakHands& hands, int levels, u
       if (InPlay(game)) hands.Bot(20000);
     } else if (game.Game.GameState == kStateLevelCompleted) {
       ContinueAfterWin(game, hands, result.Levels, result.Won);
+    } else if (AnswerYourName(game, hands, top)) {
     } else if (top == "WTitle") {
       // The mode switch: the two campaigns take turns.
       ClickWidget(game, hands, stacker ? "WTitle_BPlayCustomLevel" : "WTitle_BPlay");
@@ -206,6 +218,7 @@ TCampaignRunResult RunCampaign(TKelGameEngine& game, const TSoakHands& hands, bo
       ContinueAfterWin(game, hands, result.Levels, result.Won);
     } else if (top == "WGameComplete") {
       result.Complete = true;
+    } else if (AnswerYourName(game, hands, top)) {
     } else if (top == "WTitle") {
       if (started) {
         result.Failure = "back at the title before the campaign was complete";

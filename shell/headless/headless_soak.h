@@ -22,6 +22,7 @@ struct TSoakHands {
   std::function<void(int notches)> Wheel;
   std::function<void(int virtualKey)> Key;  // down and up
   std::function<void(bool gained)> Focus;
+  std::function<void(const std::string& utf8)> Type;  // text typed at the focused widget
   std::function<void(int ms)> Wait;
   // Plays the level in play as the bot for up to ms of game time.
   std::function<void(int ms)> Bot;

@@ -47,9 +47,11 @@ add_test(NAME shell_record_replay
 set_tests_properties(shell_record_replay PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 600 LABELS "game;headless")
 
 # The short soak: three levels of both campaigns with the bot and random input, under the
-# sanitizers with the leak check (scripts/soak.sh plays a thousand).
+# sanitizers with the leak check (scripts/soak.sh plays a thousand). A first start, as the
+# long soak's: the soak types a name into WYourName before the title.
 add_test(NAME shell_soak_short
          COMMAND ${CMAKE_COMMAND} -DZORVANE=$<TARGET_FILE:zorvane> -DSCRIPT=${ZV_TEST_FIXTURES}/soak/soak_short.txt
+                 -DFIRST_START=1
                  -DWORK=${zv_shell_work}/soak_short -P ${CMAKE_CURRENT_LIST_DIR}/run_headless.cmake)
 set_tests_properties(shell_soak_short PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 900 LABELS "game;headless;soak")
 
