@@ -10,11 +10,11 @@
 #include "core/file_save.h"
 #include "game/frag_numbers.h"
 #include "game/geometry_builder.h"
-#include "game/play/free_regions.h"
-#include "game/play/game_tick.h"
-#include "game/play/play_bot.h"
-#include "game/play/play_harness.h"
-#include "game/play/tray.h"
+#include "game/play/board/free_regions.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/harness/play_bot.h"
+#include "game/play/harness/play_harness.h"
+#include "game/play/tray/tray.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 // deleting a level of the pack, and leaving the editor with or without saving.
 #include "editor/editor_handlers.h"
 #include "editor/level_editor.h"
-#include "game/play/game_tick.h"
+#include "game/play/session/game_tick.h"
 #include "shell/board/level_preview.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"

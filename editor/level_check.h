@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/level_model.h"
-#include "game/play/play_bot.h"
-#include "game/play/play_harness.h"
+#include "game/play/harness/play_bot.h"
+#include "game/play/harness/play_harness.h"
 
 namespace zv {
 

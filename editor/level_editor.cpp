@@ -8,7 +8,7 @@
 #include "editor/level_painting.h"
 #include "game/board_transform.h"
 #include "game/level_files.h"
-#include "game/play/game_tick.h"
+#include "game/play/session/game_tick.h"
 #include "game/progression/campaign_host.h"
 #include "game/packs/level_pack_store.h"
 #include "shell/frame/frame_compose.h"

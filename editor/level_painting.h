@@ -9,7 +9,7 @@
 #include "core/geometry_types.h"
 #include "game/geometry_tables.h"
 #include "game/level_model.h"
-#include "game/play/fit_test.h"
+#include "game/play/board/fit_test.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include "editor/shape_editor.h"
 #include "game/frag_numbers.h"
 #include "game/geometry_tables.h"
-#include "game/play/fit_test.h"
+#include "game/play/board/fit_test.h"
 #include "shell/board/board_layers.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"

@@ -10,7 +10,7 @@
 #include "game/board_transform.h"
 #include "game/frag_numbers.h"
 #include "game/geometry_tables.h"
-#include "game/play/fit_test.h"
+#include "game/play/board/fit_test.h"
 #include "game/zone_type_files.h"
 #include "shell/board/board_layers.h"
 #include "shell/frame/frame_compose.h"

@@ -6,7 +6,7 @@
 #include "game/bonus_files.h"
 #include "game/episode_files.h"
 #include "game/level_files.h"
-#include "game/play/game_tick.h"
+#include "game/play/session/game_tick.h"
 #include "game/progression/campaign.h"
 #include "game/progression/player_modes.h"
 #include "game/progression/progression.h"

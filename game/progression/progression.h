@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "game/progression/campaign_host.h"
 
 namespace zv {

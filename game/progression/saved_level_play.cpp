@@ -6,7 +6,7 @@
 
 #include "core/lists.h"
 #include "game/frag_numbers.h"
-#include "game/play/zones.h"
+#include "game/play/board/zones.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "game/saved_level.h"
 
 namespace zv {

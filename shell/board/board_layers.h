@@ -15,7 +15,7 @@
 #include "core/geometry_types.h"
 #include "game/geometry_tables.h"
 #include "game/fishka_model.h"
-#include "game/play/fit_test.h"
+#include "game/play/board/fit_test.h"
 #include "shell/frame/frame_state.h"
 
 namespace zv {

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "game/board_transform.h"
-#include "game/play/play_session.h"
-#include "game/play/stacker.h"
+#include "game/play/session/play_session.h"
+#include "game/play/stacker/stacker.h"
 #include "shell/board/board_layers.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/board_transform.h"
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "shell/board/board_layers.h"
 
 namespace zv {

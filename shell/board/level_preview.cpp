@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/board_transform.h"
-#include "game/play/fit_test.h"
+#include "game/play/board/fit_test.h"
 #include "shell/board/board_layers.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/level_files.h"
-#include "game/play/game_tick.h"
+#include "game/play/session/game_tick.h"
 #include "game/progression/campaign.h"
 #include "shell/board/board_layers.h"
 #include "shell/kel_game_engine.h"

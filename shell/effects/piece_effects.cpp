@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "shell/effects/effects_manager.h"
 
 namespace zv {

@@ -13,9 +13,9 @@
 
 #include "core/file_save.h"
 #include "core/text_helpers.h"
-#include "game/play/play_bot.h"
+#include "game/play/harness/play_bot.h"
 #include "game/progression/campaign.h"
-#include "game/play/player_hand.h"
+#include "game/play/harness/player_hand.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
 #include "shell/startup/game_folders.h"

@@ -7,7 +7,7 @@
 
 #include "audio/game_audio.h"
 #include "core/text_helpers.h"
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "shell/kel_game_engine.h"
 #include "ui/widgets/kel_form.h"
 #include "ui/widgets/kel_grid.h"

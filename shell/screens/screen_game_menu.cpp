@@ -1,6 +1,6 @@
 // The play screen's buttons (the menu, more pieces, saving the level, going on after a won
 // level) and the game menu over it (resume, instructions, abort, back to the title, quit).
-#include "game/play/tray.h"
+#include "game/play/tray/tray.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"
 #include "shell/screens/screens.h"

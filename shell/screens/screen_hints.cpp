@@ -1,7 +1,7 @@
 // The hints over play: the first time a player meets a bonus gem, a big gem or a shadow piece
 // on the tray, play pauses under a short explanation (when the player's options show hints).
 // Each hint is shown once per player; the set of hints shown is kept with the player.
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
 

@@ -3,7 +3,7 @@
 #include "shell/screens/screen_host.h"
 
 #include "core/file_save.h"
-#include "game/play/element_powers.h"
+#include "game/play/bonuses/element_powers.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/board/level_preview.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "game/play/play_host.h"
+#include "game/play/session/play_host.h"
 #include "game/progression/campaign_host.h"
 
 namespace zv {

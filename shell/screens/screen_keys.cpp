@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/play/placing.h"
-#include "game/play/tray.h"
+#include "game/play/board/placing.h"
+#include "game/play/tray/tray.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"

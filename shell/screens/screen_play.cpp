@@ -5,9 +5,9 @@
 
 #include "core/text_helpers.h"
 #include "game/amulet_files.h"
-#include "game/play/game_tick.h"
-#include "game/play/placing.h"
-#include "game/play/play_pause.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/board/placing.h"
+#include "game/play/session/play_pause.h"
 #include "game/progression/campaign_host.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"

@@ -2,8 +2,8 @@
 // runs the scripts of the widgets it reaches), then to the part of the game the game state
 // selects: the title's hot area, the board in play.
 #include "core/text_helpers.h"
-#include "game/play/game_tick.h"
-#include "game/play/placing.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/board/placing.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
 #include "ui/engine/kel_input.h"

@@ -20,7 +20,7 @@
 
 #include "game/fishka_model.h"
 #include "game/level_model.h"
-#include "game/play/play_session.h"
+#include "game/play/session/play_session.h"
 #include "game/progression/progression.h"
 #include "game/progression/shop.h"
 #include "platform/input_event.h"

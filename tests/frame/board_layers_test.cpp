@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/board_transform.h"
-#include "game/play/stacker.h"
-#include "game/play/tray.h"
+#include "game/play/stacker/stacker.h"
+#include "game/play/tray/tray.h"
 #include "shell/board/board_layers.h"
 #include "tests/frame/frame_world.h"
 

@@ -16,7 +16,7 @@
 #include "core/file_save.h"
 #include "core/kel_log.h"
 #include "game/geometry_builder.h"
-#include "game/play/play_harness.h"
+#include "game/play/harness/play_harness.h"
 #include "platform/headless_display.h"
 #include "render/pixel_format.h"
 #include "render/surf_engine.h"

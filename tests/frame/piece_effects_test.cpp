@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "game/play/element_powers.h"
-#include "game/play/fire_points.h"
-#include "game/play/placing.h"
+#include "game/play/bonuses/element_powers.h"
+#include "game/play/bonuses/fire_points.h"
+#include "game/play/board/placing.h"
 #include "shell/effects/particle_screen_effect.h"
 #include "shell/effects/piece_effects.h"
 #include "tests/frame/frame_world.h"

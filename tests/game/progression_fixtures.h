@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/play/game_tick.h"
-#include "game/play/play_bot.h"
-#include "game/play/play_harness.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/harness/play_bot.h"
+#include "game/play/harness/play_harness.h"
 #include "game/progression/campaign.h"
 #include "game/progression/progression.h"
 #include "game/progression/recording_campaign_host.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/play/tray.h"
+#include "game/play/tray/tray.h"
 #include "screens_fixture.h"
 #include "shell/effects/effects_manager.h"
 #include "shell/frame/frame_state.h"

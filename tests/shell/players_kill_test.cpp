@@ -15,7 +15,7 @@
 #include <climits>
 
 #include "core/file_save.h"
-#include "game/play/play_bot.h"
+#include "game/play/harness/play_bot.h"
 #include "game/progression/player_modes.h"
 #include "shell/players/player_store.h"
 #include "shell/players/players_file.h"

@@ -8,8 +8,8 @@
 
 #include "core/file_save.h"
 
-#include "game/play/game_tick.h"
-#include "game/play/tray.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/tray/tray.h"
 #include "screens_fixture.h"
 #include "shell/effects/effects_manager.h"
 #include "ui/widgets/kel_form.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/play/play_bot.h"
-#include "game/play/play_harness.h"
+#include "game/play/harness/play_bot.h"
+#include "game/play/harness/play_harness.h"
 
 namespace zv::levelstats {
 

@@ -11,8 +11,8 @@
 #include "core/memory_stream.h"
 #include "game/geometry_builder.h"
 #include "game/geometry_files.h"
-#include "game/play/play_bot.h"
-#include "game/play/play_harness.h"
+#include "game/play/harness/play_bot.h"
+#include "game/play/harness/play_harness.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {

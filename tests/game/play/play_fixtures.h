@@ -12,8 +12,8 @@
 
 #include "game/frag_numbers.h"
 #include "game/level_model.h"
-#include "game/play/play_harness.h"
-#include "game/play/tray.h"
+#include "game/play/harness/play_harness.h"
+#include "game/play/tray/tray.h"
 #include "tests/game/test_geometry.h"
 
 namespace zv::test {
