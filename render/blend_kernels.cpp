@@ -93,11 +93,6 @@ void AlphaRow16(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAl
   }
 }
 
-void MixRowPlain(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]) {
-  for (int j = 0; j < bytes; ++j)
-    out[j] = static_cast<uint8_t>((w[0] * top[j] + w[1] * top[j + step] + w[2] * bottom[j] + w[3] * bottom[j + step]) >> 8);
-}
-
 void AddRow32Plain(uint8_t* d, const uint8_t* a, const uint8_t* b, int n) {
   for (int i = 0; i < n * 4; ++i) {
     const int v = a[i] + b[i];

@@ -49,16 +49,6 @@ void AlphaRow16(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAl
 void BlendPixel32(uint8_t* d, const uint8_t s[3], int alphaPrime, const TAlphaParams& p);
 void BlendPixel16(uint8_t* d, uint16_t s, int alphaPrime, const TAlphaParams& p);
 
-// The four-weight mix of the draw at fractional positions, per byte:
-// out[j] = (w0 top[j] + w1 top[j + step] + w2 bottom[j] + w3 bottom[j + step]) >> 8, with the
-// weights adding up to at most 255. `step` is 4 for rows of 32-bit pixels (the right
-// neighbour) and 1 for alpha rows; top and bottom hold bytes + step bytes. The fast kernel
-// works in steps of eight bytes: it reads MixRowSpan(bytes) + step bytes of top and bottom and
-// writes MixRowSpan(bytes) bytes of out, the bytes past `bytes` being of no use.
-void MixRowPlain(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]);
-void MixRowFast(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]);
-constexpr int MixRowSpan(int bytes) { return (bytes + 7) & ~7; }
-
 // Saturating addition per byte (32 bits, all four bytes) or per channel field (16 bits).
 void AddRow32Plain(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);
 void AddRow32Fast(uint8_t* d, const uint8_t* a, const uint8_t* b, int n);

@@ -1,5 +1,4 @@
-// Vectorised 32-bit row kernels (SSE2, four pixels per step; AVX2, eight, chosen at run time)
-// and the SSE2 four-weight mix (sixteen bytes per step).
+// Vectorised 32-bit row kernels (SSE2, four pixels per step; AVX2, eight, chosen at run time).
 // Every lane computes exactly the plain formula of blend_kernels.cpp: products of two bytes fit
 // an unsigned 16-bit lane, the tint's floor division is a signed high multiply, and pixels
 // with alpha 0 or opaque copies are selected by masks, so the bytes are the same.
@@ -252,47 +251,7 @@ void ColorRow32Sse2(uint8_t* d, int n, int alpha, const uint8_t color[3]) {
 
 }  // namespace detail
 
-namespace {
-
-// Sixteen mixed bytes: the sums stay below 65536, so unsigned 16-bit lanes hold them.
-inline __m128i MixHalf(__m128i t0, __m128i t1, __m128i b0, __m128i b1, const __m128i w[4]) {
-  __m128i sum = _mm_mullo_epi16(t0, w[0]);
-  sum = _mm_add_epi16(sum, _mm_mullo_epi16(t1, w[1]));
-  sum = _mm_add_epi16(sum, _mm_mullo_epi16(b0, w[2]));
-  sum = _mm_add_epi16(sum, _mm_mullo_epi16(b1, w[3]));
-  return _mm_srli_epi16(sum, 8);
-}
-
-inline __m128i Mix16(__m128i t0, __m128i t1, __m128i b0, __m128i b1, const __m128i w[4]) {
-  const __m128i z = _mm_setzero_si128();
-  const __m128i lo = MixHalf(_mm_unpacklo_epi8(t0, z), _mm_unpacklo_epi8(t1, z), _mm_unpacklo_epi8(b0, z),
-                             _mm_unpacklo_epi8(b1, z), w);
-  const __m128i hi = MixHalf(_mm_unpackhi_epi8(t0, z), _mm_unpackhi_epi8(t1, z), _mm_unpackhi_epi8(b0, z),
-                             _mm_unpackhi_epi8(b1, z), w);
-  return _mm_packus_epi16(lo, hi);
-}
-
-inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-}  // namespace
-
 using namespace detail;
-
-void MixRowFast(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]) {
-  const __m128i wv[4] = {_mm_set1_epi16(static_cast<short>(w[0])), _mm_set1_epi16(static_cast<short>(w[1])),
-                         _mm_set1_epi16(static_cast<short>(w[2])), _mm_set1_epi16(static_cast<short>(w[3]))};
-  int j = 0;
-  for (; j + 16 <= bytes; j += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
-                     Mix16(Load16(top + j), Load16(top + j + step), Load16(bottom + j), Load16(bottom + j + step), wv));
-  // The last 1 to 15 bytes in steps of eight.
-  const __m128i z = _mm_setzero_si128();
-  auto load8 = [z](const uint8_t* p) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), z); };
-  for (; j < bytes; j += 8) {
-    const __m128i m = MixHalf(load8(top + j), load8(top + j + step), load8(bottom + j), load8(bottom + j + step), wv);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(m, m));
-  }
-}
 
 void AlphaRow32Fast(uint8_t* d, const uint8_t* s, const uint8_t* a, int n, const TAlphaParams& p) {
   if (HasAvx2())
@@ -339,9 +298,6 @@ void AlphaBlock32Fast(const TAlphaBlock& b, const TAlphaParams& p) {
   for (int row = 0; row < b.Height; ++row)
     AlphaRow32Plain(b.Dest + static_cast<ptrdiff_t>(row) * b.DestPitch, b.Source + static_cast<ptrdiff_t>(row) * b.SourcePitch,
                     b.Alpha + static_cast<ptrdiff_t>(row) * b.AlphaPitch, b.Width, p);
-}
-void MixRowFast(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, int step, const int w[4]) {
-  MixRowPlain(out, top, bottom, bytes, step, w);
 }
 void AddRow32Fast(uint8_t* d, const uint8_t* a, const uint8_t* b, int n) { AddRow32Plain(d, a, b, n); }
 void ColorRow32Fast(uint8_t* d, int n, int alpha, const uint8_t color[3]) { ColorRow32Plain(d, n, alpha, color); }

@@ -1,8 +1,5 @@
-// The alpha draw at fractional positions: its clip, and the per-pixel and row-wise ways of
-// drawing it. The fast way relies on the weights being the same for every pixel of a draw:
-// a row of mixed pixels is a weighted sum of two source rows and the same rows shifted by one
-// pixel (blend::MixRowFast), and the mixed rows then go through the alpha blend's vector
-// kernel a block at a time.
+// The alpha draw at fractional positions: its clip and the per-pixel way of drawing it, the
+// definition the fast way (real_draw_fused.cpp) reproduces.
 #include "render/real_draw.h"
 
 #include <algorithm>
@@ -114,85 +111,17 @@ void DrawRealPlain(const TRealDraw& job, const TAlphaParams& p, bool is16) {
   }
 }
 
-namespace {
-
-// The mixed pixels and alphas of a block of rows, kept on the stack: a sprite fits whole;
-// wider pictures are drawn in strips of kStripWidth columns.
-constexpr int kBlockPixels = 4096;
-constexpr int kStripWidth = 1024;
-
-}  // namespace
-
-void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& call) {
-  const TSurface& s = *job.Source;
-  TSurface& d = *job.Dest;
-  // A' = A when the call's alpha is 255, which the row blend's (A Alpha) >> 8 gives with 256.
-  TAlphaParams p = call;
-  p.Alpha = job.Alpha == 255 ? 256 : job.Alpha;
-  // MixRowFast writes up to 7 bytes past a row: the next row overwrites them, and the last
-  // row's go into the slack.
-  alignas(32) uint8_t mixed[4 * kBlockPixels + 8];
-  alignas(32) uint8_t mixedAlpha[kBlockPixels + 8];
-  // Rows whose mix would read past the source (the right neighbour of their last pixel is
-  // outside it, there is no row below, or MixRowFast's last step reaches past the end of the
-  // pixels or the alpha plane) are read from these copies, missing pixels transparent.
-  uint8_t padTop[4 * kStripWidth + 8 + 4], padBottom[4 * kStripWidth + 8 + 4];
-  uint8_t padTopA[kStripWidth + 8 + 1], padBottomA[kStripWidth + 8 + 1];
-  const uint8_t* bits = s.Bits();
-  const uint8_t* alphas = s.Alpha.data();
-  const uint8_t* bitsEnd = bits + s.Pixels.size();
-  const uint8_t* alphasEnd = alphas + s.Alpha.size();
-  for (int64_t c0 = job.C0; c0 < job.C1; c0 += kStripWidth) {
-    const int n = static_cast<int>(std::min<int64_t>(kStripWidth, job.C1 - c0));
-    const bool padRight = c0 + n >= s.Width;  // pixel c0 + n is the right neighbour of the last
-    const size_t readPixels = static_cast<size_t>(MixRowSpan(4 * n) + 4);
-    const size_t readAlpha = static_cast<size_t>(MixRowSpan(n) + 1);
-    const int rowsPerBlock = kBlockPixels / n;
-    for (int64_t b0 = job.R0; b0 < job.R1; b0 += rowsPerBlock) {
-      const int rows = static_cast<int>(std::min<int64_t>(rowsPerBlock, job.R1 - b0));
-      for (int i = 0; i < rows; ++i) {
-        const int64_t r = b0 + i;
-        const uint8_t* top = bits + static_cast<size_t>(r) * s.Pitch + static_cast<size_t>(c0) * 4;
-        const uint8_t* topA = alphas + static_cast<size_t>(r) * s.AlphaPitch + static_cast<size_t>(c0);
-        const bool below = r + 1 < s.Height;
-        const uint8_t* bottom = below ? top + s.Pitch : top;
-        const uint8_t* bottomA = below ? topA + s.AlphaPitch : topA;
-        const bool inside = below && bottom + readPixels <= bitsEnd && bottomA + readAlpha <= alphasEnd;
-        if (padRight || !inside) {
-          const size_t have = static_cast<size_t>(padRight ? n : n + 1);
-          std::memcpy(padTop, top, 4 * have);
-          std::memcpy(padTopA, topA, have);
-          std::memset(padTop + 4 * have, 0, readPixels - 4 * have);
-          std::memset(padTopA + have, 0, readAlpha - have);
-          if (below) {
-            std::memcpy(padBottom, bottom, 4 * have);
-            std::memcpy(padBottomA, bottomA, have);
-          } else {
-            std::memset(padBottom, 0, 4 * have);
-            std::memset(padBottomA, 0, have);
-          }
-          std::memset(padBottom + 4 * have, 0, readPixels - 4 * have);
-          std::memset(padBottomA + have, 0, readAlpha - have);
-          top = padTop;
-          topA = padTopA;
-          bottom = padBottom;
-          bottomA = padBottomA;
-        }
-        MixRowFast(mixed + static_cast<size_t>(i) * 4 * n, top, bottom, 4 * n, 4, job.W);
-        MixRowFast(mixedAlpha + static_cast<size_t>(i) * n, topA, bottomA, n, 1, job.W);
-      }
-      TAlphaBlock block;
-      block.Dest = d.Bits() + static_cast<size_t>(job.DestY + b0 - job.R0) * d.Pitch +
-                   static_cast<size_t>(job.DestX + c0 - job.C0) * 4;
-      block.Source = mixed;
-      block.Alpha = mixedAlpha;
-      block.DestPitch = d.Pitch;
-      block.SourcePitch = 4 * n;
-      block.AlphaPitch = n;
-      block.Width = n;
-      block.Height = rows;
-      AlphaBlock32Fast(block, p);
-    }
+void PrefetchDrawArea(const TSurface& d, int bpp, double x, double y, int w, int h) {
+  const uint8_t* bits = d.Bits();
+  if (bits == nullptr || !(x > -w) || !(y > -h) || !(x < d.Width) || !(y < d.Height)) return;
+  const int64_t x0 = std::max<int64_t>(0, static_cast<int64_t>(x));
+  const int64_t x1 = std::min<int64_t>(d.Width - 1, static_cast<int64_t>(x) + w);
+  const int64_t y0 = std::max<int64_t>(0, static_cast<int64_t>(y));
+  const int64_t y1 = std::min<int64_t>({d.Height - 1, static_cast<int64_t>(y) + h, y0 + 63});
+  for (int64_t r = y0; r <= y1; ++r) {
+    const uint8_t* row = bits + static_cast<size_t>(r) * d.Pitch;
+    for (int64_t c = x0 * bpp; c <= x1 * bpp; c += 64) __builtin_prefetch(row + c, 1, 3);
+    __builtin_prefetch(row + x1 * bpp, 1, 3);
   }
 }
 

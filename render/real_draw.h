@@ -1,7 +1,7 @@
 // The alpha draw at fractional positions, after its clip: which source pixels are drawn where,
 // the four mixing weights, and two ways of drawing it that give the same bytes: the plain
-// per-pixel formula (any format) and the fast one for 32-bit pixels, which mixes whole rows
-// and hands them to the vector alpha blend.
+// per-pixel formula (any format) and the fast one for 32-bit pixels, which mixes and blends
+// eight (AVX2) or four (SSE2) pixels of a row at a time in registers.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,21 @@ std::optional<TRealDraw> PlanRealDraw(const TSurface& source, TSurface& dest, do
 
 // Per pixel, for 16 and 32 bits.
 void DrawRealPlain(const TRealDraw& job, const TAlphaParams& p, bool is16);
-// 32-bit pixels only: the same bytes as DrawRealPlain.
+// 32-bit pixels only: the same bytes as DrawRealPlain. AVX2 where the processor has it, else
+// SSE2; plain on other processors.
 void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p);
+
+// Asks the processor to fetch the destination memory of a w x h draw at (x, y) (cut to the
+// surface; at most 64 rows) ahead of the draw. Many small pictures scattered over a screen
+// (particles) otherwise wait on memory for each of their rows.
+void PrefetchDrawArea(const TSurface& dest, int bytesPerPixel, double x, double y, int w, int h);
+
+// The variants behind DrawReal32Fast, for tests that check each one on any machine.
+namespace detail {
+#if defined(__x86_64__) || defined(__i386__)
+void DrawReal32Sse2(const TRealDraw& job, const TAlphaParams& p);
+void DrawReal32Avx2(const TRealDraw& job, const TAlphaParams& p);
+#endif
+}  // namespace detail
 
 }  // namespace zv::blend

@@ -107,6 +107,10 @@ public:
   void DrawWithAlphaChannelInReal(std::string_view source, std::string_view dest, double x, double y,
                                   int alpha, std::optional<TRect> rect = std::nullopt,
                                   uint32_t color = 0, int tint = 0);
+  // The same with the surfaces already found (an effect draws one picture thousands of times
+  // a frame): nothing unless both have pixel memory.
+  void DrawWithAlphaChannelInReal(const TSurface& source, TSurface& dest, double x, double y, int alpha,
+                                  std::optional<TRect> rect = std::nullopt, uint32_t color = 0, int tint = 0);
   void ExtDraw(std::string_view source, std::string_view dest, std::span<const TGlyphRequest> glyphs,
                int count);
   void DrawColorRect(std::string_view name, TRect rect, int alpha, uint32_t color);

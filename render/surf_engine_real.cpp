@@ -22,27 +22,32 @@ constexpr double kMaxPosition = 1e9;
 void TSurfEngine::DrawWithAlphaChannelInReal(std::string_view source, std::string_view dest, double x,
                                              double y, int alpha, std::optional<TRect> rect,
                                              uint32_t color, int tint) {
+  TSurface* s = Drawable(source);
+  if (!s) return;
+  TSurface* d = Drawable(dest);
+  if (!d) return;
+  DrawWithAlphaChannelInReal(*s, *d, x, y, alpha, rect, color, tint);
+}
+
+void TSurfEngine::DrawWithAlphaChannelInReal(const TSurface& s, TSurface& d, double x, double y, int alpha,
+                                             std::optional<TRect> rect, uint32_t color, int tint) {
   alpha = std::clamp(alpha, 0, 255);
   tint = std::clamp(tint, 0, 255);
-  if (alpha == 0) return;
+  if (alpha == 0 || !Format.Drawable() || !s.HasPixels() || !d.HasPixels()) return;
   if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxPosition || std::fabs(y) > kMaxPosition)
     return;
   const int64_t X0 = static_cast<int64_t>(std::trunc(x)), Y0 = static_cast<int64_t>(std::trunc(y));
-  TSurface* s = Drawable(source);
-  if (!s) return;
-  if (!s->HasAlphaPlane()) {
-    std::optional<TRect> exclusive = rect;
-    if (exclusive) {
-      exclusive->Right += 1;
-      exclusive->Bottom += 1;
-    }
-    DrawSurface(source, dest, static_cast<int>(X0), static_cast<int>(Y0), exclusive);
-    return;
-  }
-  TSurface* d = Drawable(dest);
-  if (!d) return;
   try {
-    const std::optional<blend::TRealDraw> job = blend::PlanRealDraw(*s, *d, x, y, rect, alpha);
+    if (!s.HasAlphaPlane()) {
+      std::optional<TRect> exclusive = rect;
+      if (exclusive) {
+        exclusive->Right += 1;
+        exclusive->Bottom += 1;
+      }
+      DrawSurfaceRecords(s, d, static_cast<int>(X0), static_cast<int>(Y0), exclusive);
+      return;
+    }
+    const std::optional<blend::TRealDraw> job = blend::PlanRealDraw(s, d, x, y, rect, alpha);
     if (!job) return;
     const blend::TAlphaParams p = blend::MakeAlphaParams(Format, alpha, color, tint);
     if (Format.BitCount == 32 && UseFastPaths)
@@ -57,7 +62,7 @@ void TSurfEngine::DrawWithAlphaChannelInReal(std::string_view source, std::strin
     else
       where += " (whole)";
     throw KelException(SurfErrorMessage("DrawWithAlphaChannelInReal.",
-                                        "  naSource: " + std::string(source) + " naDest: " + std::string(dest) +
+                                        "  naSource: " + s.Name + " naDest: " + d.Name +
                                             " x: " + std::to_string(X0) + " y: " + std::to_string(Y0) + where));
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/kel_exception.h"
 #include "core/text_helpers.h"
+#include "render/real_draw.h"
 #include "render/surf_engine.h"
 #include "shell/effects/effects_manager.h"
 #include "ui/fonts/kel_font.h"
@@ -62,6 +63,32 @@ TRect FrameRect(int32_t frame, int32_t frameCount, int32_t framePerLine, int32_t
   return {column * w, row * h, (column + 1) * w - 1, (row + 1) * h - 1};
 }
 
+// Cuts a picture drawn at fractional (x, y) to a clip rectangle (inclusive edges): the source
+// rectangle `r` (the whole picture unless `srcRect`) loses what lies outside and the position
+// moves with its left and top edges. False when nothing is left.
+bool ClipRealDraw(std::optional<TRect> srcRect, const TRect& clip, int32_t height, int32_t width, double& x,
+                  double& y, TRect& r) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  r = srcRect.value_or(TRect{0, 0, width - 1, height - 1});
+  if (x < clip.Left) {
+    r.Left += static_cast<int32_t>(std::min(clip.Left - x, 1.0e6));
+    x = clip.Left;
+  }
+  if (y < clip.Top) {
+    r.Top += static_cast<int32_t>(std::min(clip.Top - y, 1.0e6));
+    y = clip.Top;
+  }
+  const double right = x + (r.Right - r.Left);
+  if (right > clip.Right) r.Right -= static_cast<int32_t>(std::min(right - clip.Right, 1.0e6));
+  const double bottom = y + (r.Bottom - r.Top);
+  if (bottom > clip.Bottom) r.Bottom -= static_cast<int32_t>(std::min(bottom - clip.Bottom, 1.0e6));
+  return r.Right >= r.Left && r.Bottom >= r.Top;
+}
+
+// Particles are drawn in their order, which scatters them over the screen: the destination
+// rows of the particle this many places ahead are fetched while the current one is drawn.
+constexpr size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 void TEffectsManager::DrawwithClipperInReal(const std::string& picture, const std::string& dest,
@@ -69,21 +96,8 @@ void TEffectsManager::DrawwithClipperInReal(const std::string& picture, const st
                                             uint32_t color, uint8_t alpha, const TRect& clip,
                                             int32_t height, int32_t width, double y, double x) {
   try {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    TRect r = srcRect.value_or(TRect{0, 0, width - 1, height - 1});
-    if (x < clip.Left) {
-      r.Left += static_cast<int32_t>(std::min(clip.Left - x, 1.0e6));
-      x = clip.Left;
-    }
-    if (y < clip.Top) {
-      r.Top += static_cast<int32_t>(std::min(clip.Top - y, 1.0e6));
-      y = clip.Top;
-    }
-    const double right = x + (r.Right - r.Left);
-    if (right > clip.Right) r.Right -= static_cast<int32_t>(std::min(right - clip.Right, 1.0e6));
-    const double bottom = y + (r.Bottom - r.Top);
-    if (bottom > clip.Bottom) r.Bottom -= static_cast<int32_t>(std::min(bottom - clip.Bottom, 1.0e6));
-    if (r.Right < r.Left || r.Bottom < r.Top) return;
+    TRect r;
+    if (!ClipRealDraw(srcRect, clip, height, width, x, y, r)) return;
     surfaces_.DrawWithAlphaChannelInReal(picture, dest, x, y, alpha, r, color, fade);
   } catch (const std::exception&) {
     throw TKelException("Exception error in TKelGameEngine.DrawwithClipperInReal!");
@@ -138,8 +152,20 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
     const bool multiFrame = !how.IsText && system.FrameCount >= 2;
     const int32_t pictureW = width, pictureH = height;
     if (multiFrame) width /= system.FrameCount;
+    // Alpha particles draw the surfaces found once here instead of by name each time.
+    const bool alphaKind = !how.IsText && system.DrawKind != kParticleAdditive && system.DrawKind != kParticleShader;
+    const TSurface* pictureSurface = alphaKind ? surfaces_.FindSurface(picture) : nullptr;
+    TSurface* destSurface = alphaKind ? surfaces_.FindSurface(dest) : nullptr;
+    const int bytesPerPixel = surfaces_.Format.BytesPerPixel();
 
-    for (const TParticleView& p : system.Particles) {
+    const std::span<const TParticleView> particles = system.Particles;
+    for (size_t k = 0; k < particles.size(); ++k) {
+      const TParticleView& p = particles[k];
+      if (destSurface != nullptr && k + kPrefetchAhead < particles.size()) {
+        const TParticleView& ahead = particles[k + kPrefetchAhead];
+        blend::PrefetchDrawArea(*destSurface, bytesPerPixel, how.OriginX + ahead.X - width / 2,
+                                how.OriginY + ahead.Y - height / 2, width, height);
+      }
       try {
         int32_t alpha = ByteOf(p.Alpha * 255);
         if (how.MasterAlpha != 255) alpha = alpha * how.MasterAlpha / 256;
@@ -190,11 +216,14 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
             if (area.Left + shaderW - 1 <= how.Clip.Right && area.Top + shaderH - 1 <= how.Clip.Bottom)
               surfaces_.DrawShader(dest, picture, std::nullopt, area.Left, area.Top, kAddBufferSurface);
             break;
-          default:
-            DrawwithClipperInReal(picture, dest, src, fade, color, static_cast<uint8_t>(alpha), how.Clip,
-                                  pictureH, pictureW, how.KeepFractions ? y : area.Top,
-                                  how.KeepFractions ? x : area.Left);
+          default: {
+            if (pictureSurface == nullptr || destSurface == nullptr) break;
+            double drawX = how.KeepFractions ? x : area.Left, drawY = how.KeepFractions ? y : area.Top;
+            TRect r;
+            if (ClipRealDraw(src, how.Clip, pictureH, pictureW, drawX, drawY, r))
+              surfaces_.DrawWithAlphaChannelInReal(*pictureSurface, *destSurface, drawX, drawY, alpha, r, color, fade);
             break;
+          }
         }
       } catch (const std::exception&) {
         // One particle that cannot be drawn does not stop the others.

@@ -1,12 +1,14 @@
 // The vectorised 32-bit kernels give exactly the bytes of the plain formulas: row by row on
 // random rows of every length, whole engines drawing the same random scenes, and the draw at
-// fractional positions over every edge.
+// fractional positions over every edge, through the engine and kernel by kernel.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
 
 #include "render/blend_kernels.h"
+#include "render/pixel_format.h"
+#include "render/real_draw.h"
 #include "render_test_util.h"
 
 namespace zv {
@@ -86,28 +88,6 @@ TEST(FastPaths, AlphaBlocksMatchThePlainFormulaRowByRow) {
   }
 }
 
-TEST(FastPaths, MixedRowsMatchThePlainFormula) {
-  // Weights as the fractional draw makes them (truncated, adding up to at most 255), rows
-  // exactly as long as the kernels may read and write, so that anything past them is caught.
-  std::mt19937 rng(555);
-  for (int iter = 0; iter < 2000; ++iter) {
-    const int step = rng() % 2 == 0 ? 1 : 4;
-    const int bytes = static_cast<int>(rng() % 70);
-    const double fx = (rng() % 1000) / 1000.0, fy = (rng() % 1000) / 1000.0;
-    const int w[4] = {static_cast<int>(255 * fx * fy), static_cast<int>(255 * (1 - fx) * fy),
-                      static_cast<int>(255 * fx * (1 - fy)), static_cast<int>(255 * (1 - fx) * (1 - fy))};
-    const size_t span = static_cast<size_t>(blend::MixRowSpan(bytes));
-    const auto top = RandomBytes(rng, span + static_cast<size_t>(step));
-    const auto bottom = RandomBytes(rng, span + static_cast<size_t>(step));
-    std::vector<uint8_t> plain(static_cast<size_t>(bytes)), fast(span);
-    blend::MixRowPlain(plain.data(), top.data(), bottom.data(), bytes, step, w);
-    blend::MixRowFast(fast.data(), top.data(), bottom.data(), bytes, step, w);
-    fast.resize(static_cast<size_t>(bytes));
-    ASSERT_EQ(plain, fast) << "bytes " << bytes << " step " << step << " weights " << w[0] << " " << w[1] << " "
-                           << w[2] << " " << w[3];
-  }
-}
-
 TEST(FastPaths, AddAndColourRowsMatchThePlainFormula) {
   std::mt19937 rng(99);
   for (int iter = 0; iter < 2000; ++iter) {
@@ -181,32 +161,38 @@ TEST(FastPaths, EnginesDrawTheSameScenes) {
   EXPECT_EQ(plain.FindSurface("screen")->Pixels, fast.FindSurface("screen")->Pixels);
 }
 
+// Sprites at fractional positions over every edge: of the screen (left, top, right, bottom,
+// partly and wholly outside), of the source through the clip rectangle (down to its last row
+// and column, whose neighbours are missing), one pixel wide or tall, the particles' 8 x 8 and
+// 16 x 16 at whole and fractional positions, widths that leave every remainder of a vector
+// step, and wide pictures.
+struct TRealCase {
+  int w, h;
+  double x, y;
+  std::optional<TRect> rect;
+};
+const TRealCase kRealCases[] = {
+    {8, 8, 10.25, 20.75, std::nullopt},   {8, 8, -0.5, -0.25, std::nullopt},
+    {8, 8, -7.5, 3.3, std::nullopt},      {8, 8, 3.3, -7.9, std::nullopt},
+    {8, 8, -8.5, 3.0, std::nullopt},      {8, 8, 195.6, 145.2, std::nullopt},
+    {8, 8, 192.0, 142.0, std::nullopt},   {8, 8, 199.99, 149.99, std::nullopt},
+    {8, 8, 200.5, 10.0, std::nullopt},    {8, 8, 10.0, 10.0, TRect{0, 0, 7, 7}},
+    {8, 8, 10.4, 10.6, TRect{0, 0, 8, 8}}, {8, 8, 10.4, 10.6, TRect{2, 3, 8, 5}},
+    {8, 8, 196.5, 146.5, TRect{0, 0, 8, 8}}, {8, 8, -3.5, -2.5, TRect{1, 1, 8, 8}},
+    {8, 8, 5.5, 5.5, TRect{7, 7, 8, 8}},  {8, 8, 5.5, 5.5, TRect{4, 4, 4, 4}},
+    {8, 8, 40.0, 40.0, TRect{0, 0, 8, 8}}, {16, 16, 33.0, 17.0, std::nullopt},
+    {16, 16, 33.7, 17.2, TRect{0, 0, 16, 16}}, {16, 16, 190.3, 140.9, TRect{0, 0, 16, 16}},
+    {1, 1, 5.5, 5.5, std::nullopt},       {1, 1, 5.5, 5.5, TRect{0, 0, 1, 1}},
+    {1, 9, 5.5, 5.5, TRect{0, 0, 1, 9}},  {9, 1, 5.5, 5.5, TRect{0, 0, 9, 1}},
+    {5, 6, 12.5, 3.25, TRect{0, 0, 5, 6}}, {10, 7, 12.5, 3.25, TRect{0, 0, 10, 7}},
+    {13, 5, 12.5, 3.25, TRect{0, 0, 13, 5}}, {17, 4, 12.5, 3.25, TRect{0, 0, 17, 4}},
+    {3, 40, 0.1, -20.7, TRect{0, 0, 3, 40}}, {1100, 3, -50.3, 7.6, TRect{0, 0, 1100, 3}},
+    {1100, 3, -50.3, 7.6, std::nullopt},  {30, 20, 0.0, 0.0, std::nullopt},
+};
+
 TEST(FastPaths, FractionalDrawsMatchThePlainPixelByPixelDraw) {
-  // Sprites at fractional positions over every edge: of the screen (left, top, right, bottom,
-  // partly and wholly outside), of the source through the clip rectangle (down to its last
-  // row and column, whose neighbours are missing), one pixel wide or tall, and wider than a
-  // strip of the fast draw.
-  struct Case {
-    int w, h;
-    double x, y;
-    std::optional<TRect> rect;
-  };
-  const Case cases[] = {
-      {8, 8, 10.25, 20.75, std::nullopt},   {8, 8, -0.5, -0.25, std::nullopt},
-      {8, 8, -7.5, 3.3, std::nullopt},      {8, 8, 3.3, -7.9, std::nullopt},
-      {8, 8, -8.5, 3.0, std::nullopt},      {8, 8, 195.6, 145.2, std::nullopt},
-      {8, 8, 192.0, 142.0, std::nullopt},   {8, 8, 199.99, 149.99, std::nullopt},
-      {8, 8, 200.5, 10.0, std::nullopt},    {8, 8, 10.0, 10.0, TRect{0, 0, 7, 7}},
-      {8, 8, 10.4, 10.6, TRect{0, 0, 8, 8}}, {8, 8, 10.4, 10.6, TRect{2, 3, 8, 5}},
-      {8, 8, 196.5, 146.5, TRect{0, 0, 8, 8}}, {8, 8, -3.5, -2.5, TRect{1, 1, 8, 8}},
-      {8, 8, 5.5, 5.5, TRect{7, 7, 8, 8}},  {8, 8, 5.5, 5.5, TRect{4, 4, 4, 4}},
-      {1, 1, 5.5, 5.5, std::nullopt},       {1, 1, 5.5, 5.5, TRect{0, 0, 1, 1}},
-      {1, 9, 5.5, 5.5, TRect{0, 0, 1, 9}},  {9, 1, 5.5, 5.5, TRect{0, 0, 9, 1}},
-      {3, 40, 0.1, -20.7, TRect{0, 0, 3, 40}}, {1100, 3, -50.3, 7.6, TRect{0, 0, 1100, 3}},
-      {1100, 3, -50.3, 7.6, std::nullopt},  {30, 20, 0.0, 0.0, std::nullopt},
-  };
   std::mt19937 rng(11);
-  for (const Case& c : cases)
+  for (const TRealCase& c : kRealCases)
     for (const int alpha : {255, 128, 1})
       for (const int tint : {0, 77}) {
         TSurfEngine plain = test::MakeEngine(32), fast = test::MakeEngine(32);
@@ -232,6 +218,51 @@ TEST(FastPaths, FractionalDrawsMatchThePlainPixelByPixelDraw) {
             << alpha << " tint " << tint;
       }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+TEST(FastPaths, FractionalDrawKernelsMatchThePlainDraw) {
+  // Each vector kernel on its own (AVX2 where the processor has it) on the cases above, with
+  // source rows packed or padded, and the source's pixels and alpha plane and the screen
+  // exactly as long as they must be, so that a read or write past them is caught.
+  using TKernel = void (*)(const blend::TRealDraw&, const blend::TAlphaParams&);
+  std::vector<std::pair<const char*, TKernel>> kernels = {{"SSE2", blend::detail::DrawReal32Sse2}};
+  if (blend::detail::CpuHasAvx2()) kernels.emplace_back("AVX2", blend::detail::DrawReal32Avx2);
+  std::mt19937 rng(23);
+  for (const TRealCase& c : kRealCases)
+    for (const int pad : {0, 3})
+      for (const int alpha : {255, 90})
+        for (const int tint : {0, 200}) {
+          TSurface sprite;
+          sprite.Width = c.w;
+          sprite.Height = c.h;
+          sprite.Pitch = 4 * (c.w + pad);
+          sprite.AlphaPitch = c.w + pad;
+          sprite.Pixels = RandomBytes(rng, static_cast<size_t>(sprite.Pitch) * c.h);
+          sprite.Alpha = SpriteAlpha(rng, static_cast<size_t>(sprite.AlphaPitch) * (c.h - 1) + c.w);
+          TSurface screen;
+          screen.Width = c.w > 1000 ? 1200 : 200;
+          screen.Height = 150;
+          screen.Pitch = 4 * screen.Width;
+          screen.Pixels = RandomBytes(rng, static_cast<size_t>(screen.Pitch) * screen.Height);
+          const std::optional<blend::TRealDraw> job = blend::PlanRealDraw(sprite, screen, c.x, c.y, c.rect, alpha);
+          if (!job) continue;
+          const blend::TAlphaParams p = blend::MakeAlphaParams(PixelFormat32(), alpha, rng() & 0xFFFFFF, tint);
+          TSurface plain = screen;
+          blend::TRealDraw plainJob = *job;
+          plainJob.Dest = &plain;
+          blend::DrawRealPlain(plainJob, p, false);
+          for (const auto& [name, kernel] : kernels) {
+            TSurface fast = screen;
+            blend::TRealDraw fastJob = *job;
+            fastJob.Dest = &fast;
+            kernel(fastJob, p);
+            ASSERT_EQ(plain.Pixels, fast.Pixels) << name << " " << c.w << "x" << c.h << " at " << c.x << "," << c.y
+                                                 << (c.rect ? " with a clip" : "") << " pad " << pad << " alpha "
+                                                 << alpha << " tint " << tint;
+          }
+        }
+}
+#endif
 
 }  // namespace
 }  // namespace zv
