@@ -214,8 +214,18 @@ void TKelParticle::SetDelay(int32_t delay) {
   if (position.Owned != nullptr) position.Owned->TimeOffset = delay;
 }
 
-void TKelParticle::Update(int64_t time, const TVect& origin) {
+void TSharedMorphMemo::Begin(const TKelParticleTemplate& templ) {
+  ByParam.clear();
+  for (const TKelParticleParamType& p : templ.Params) {
+    const TKelMorph* morph = p.Morph >= 0 && templ.Morphs != nullptr ? templ.Morphs->Morph(p.Morph) : nullptr;
+    if (morph != nullptr && !morph->Children.empty()) return;
+  }
+  ByParam.resize(templ.Params.size());
+}
+
+void TKelParticle::Update(int64_t time, const TVect& origin, TSharedMorphMemo* memo) {
   CurrentTime = time;
+  const bool remember = memo != nullptr && memo->ByParam.size() == Values.size();
   for (size_t i = 0; i < Values.size(); ++i) {
     TValue& value = Values[i];
     if (value.Morph == nullptr) {
@@ -223,12 +233,21 @@ void TKelParticle::Update(int64_t time, const TVect& origin) {
       continue;
     }
     const TKelParticleParamType& param = Template->Params[i];
+    TSharedMorphMemo::TEntry* kept = nullptr;
     if (value.Owned == nullptr) {
       // Other particles share this morph: it runs on this particle's own time.
       value.Morph->SetTimeOrigin(BirthTime);
       if (i == kParamPosition) value.Morph->TimeOffset = Delay;
+      if (remember) kept = &memo->ByParam[i];
     }
-    TVect v = param.Dim == 2 && value.Morph->Dim == 3 ? value.Morph->GetScreenValue(time) : value.Morph->GetValue(time);
+    TVect v;
+    const int64_t morphTime = time + value.Morph->StartTime + value.Morph->TimeOffset - value.Morph->TimeOrigin;
+    if (kept != nullptr && kept->Valid && kept->MorphTime == morphTime) {
+      v = kept->Value;
+    } else {
+      v = param.Dim == 2 && value.Morph->Dim == 3 ? value.Morph->GetScreenValue(time) : value.Morph->GetValue(time);
+      if (kept != nullptr) *kept = {true, morphTime, v};
+    }
     if (param.Live) {
       for (size_t k = 0; k < static_cast<size_t>(param.Dim); ++k)
         if (!(v[k] >= param.LiveMin[k] && v[k] <= param.LiveMax[k])) {

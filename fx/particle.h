@@ -76,6 +76,23 @@ public:
   TKelParticleTemplate* Template(int32_t index) const { return static_cast<TKelParticleTemplate*>(Get(index)); }
 };
 
+// The values of the shared morphs already worked out during one pass over a system's
+// particles. A shared morph whose value depends on time alone (it has no child morphs, whose
+// settings could change functions other morphs share) gives every particle that asks at the
+// same morph time the same value: the particles of one throw, born together, ask for it once.
+struct TSharedMorphMemo {
+  struct TEntry {
+    bool Valid = false;
+    int64_t MorphTime = 0;
+    TVect Value{0, 0, 0};
+  };
+  std::vector<TEntry> ByParam;  // one per template parameter; empty: nothing is kept
+
+  // Starts a pass over particles of `templ`: values are kept only when every morph the
+  // template names has no child morphs.
+  void Begin(const TKelParticleTemplate& templ);
+};
+
 // One living particle. Not a library object: systems own them in plain lists.
 class TKelParticle {
 public:
@@ -96,8 +113,9 @@ public:
   // Runs `delay` milliseconds ahead along its Position path.
   void SetDelay(int32_t delay);
   // Recomputes the values at `time`; leaving a live range marks it dead. The system's
-  // position is added to Position.
-  void Update(int64_t time, const TVect& origin);
+  // position is added to Position. With a memo, shared morphs' values are reused from the
+  // other particles of the same pass.
+  void Update(int64_t time, const TVect& origin, TSharedMorphMemo* memo = nullptr);
   int64_t Age() const { return CurrentTime - BirthTime; }
 
   const TVect& Position() const { return Values[kParamPosition].Value; }

@@ -119,9 +119,10 @@ bool TKelParticleSystem::CanThrow() const {
 void TKelParticleSystem::Tick(int64_t time) {
   int32_t count = Count();
   size_t kept = 0;
+  if (Template != nullptr) memo_.Begin(*Template);
   for (size_t i = 0; i < Particles.size(); ++i) {
     TKelParticle& p = *Particles[i];
-    if (!p.Dead) p.Update(time, Position);
+    if (!p.Dead) p.Update(time, Position, Template != nullptr ? &memo_ : nullptr);
     const bool over = p.Dead || (MaxLifetime != 0 && p.Age() > MaxLifetime);
     if (over && count > MinParticles) {
       --count;

@@ -83,6 +83,7 @@ public:
 
 private:
   bool CanThrow() const;
+  TSharedMorphMemo memo_;  // reused by every tick
 };
 
 class TKelParticleSystemLib : public TKelStaticCollection {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fx/particle_effect.h"
 #include "tests/fx/fx_fixture.h"
@@ -212,6 +213,51 @@ TEST(ParticleEffect, InitMorphsSetTheBirthTimeAndValues) {
                          R"(<ParticleSystem Name="S" Template="Dot"><InitParticles>1</InitParticles></ParticleSystem>)"));
   e->Update(1000);
   EXPECT_NEAR(e->System(0)->Particles[0]->Position()[1], 80, 1e-3);
+}
+
+TEST(ParticleEffect, SharedValuesReusedInATickAreTheValuesEachParticleWouldGet) {
+  // Particles born together (initial ones staggered along a shared path, throws of two) and
+  // apart (throws every 50 ms); shared morphs of time alone, a shared morph fed by a child
+  // morph (whose values are never reused), a 3D morph seen on the screen, and cloned ones. After
+  // each tick every particle's values must be what updating it alone gives.
+  const std::string functions = kMove + R"(
+      <Function Name="Wave" Dim="1" Type="periodic"><XParam>0.4*sin(5*t)+0.5</XParam></Function>
+      <Function Name="Path" Dim="2" Type="piecewise"><Script>Set Timing 0.3; Path (0,0) (60,20) (0,40); Ending Loop;</Script></Function>
+      <Function Name="Orbit" Dim="3" Type="periodic"><XParam>30*sin(2*t)</XParam><YParam>20*cos(2*t)</YParam><ZParam>40*sin(t)</ZParam></Function>
+      <Function Name="Tint" Dim="3" Type="parabolic"><StartPosition>(10, 20, 30)</StartPosition><StartVelocity>(50, 0, 5)</StartVelocity></Function>
+      <Function Name="Spin" Dim="1" Type="periodic"><XParam>sin(t)</XParam></Function>)";
+  const std::string morphs = kMoveMorph + R"(
+      <Morph Name="Fade" Dim="1"><Functions><Function Name="Wave"/></Functions></Morph>
+      <Morph Name="Along" Dim="2"><Functions><Function Name="Path"/></Functions><Properties><Property Name="Scale">(1.5, 1)</Property></Properties></Morph>
+      <Morph Name="Round" Dim="3"><Functions><Function Name="Orbit"/></Functions></Morph>
+      <Morph Name="Warm" Dim="3"><Functions><Function Name="Tint"/></Functions></Morph>
+      <Morph Name="Turn" Dim="1"><Functions><Function Name="Spin"/></Functions></Morph>
+      <Morph Name="Fed" Dim="1"><Functions><Function Name="Wave" Clone="true"/></Functions><Properties><Property Name="Wave.g1">Turn</Property></Properties></Morph>
+      <Morph Name="Own" Dim="2"><Functions><Function Name="Move" Clone="true"/></Functions><Properties><Property Name="Position">(0, 0)..(50, 50)</Property></Properties></Morph>)";
+  const std::string particles = R"(
+      <Particle Name="A"><Parameter Name="Position" Dim="2" Morph="Along"/><Parameter Name="Alpha" Dim="1" Morph="Fade"/><Parameter Name="Color" Dim="3" Morph="Warm"/></Particle>
+      <Particle Name="B"><Parameter Name="Position" Dim="2" Morph="Round"/><Parameter Name="Alpha" Dim="1" Morph="Fade"/><Parameter Name="ColorValue" Dim="1" Morph="Fade"/></Particle>
+      <Particle Name="C"><Parameter Name="Position" Dim="2" Morph="Own" ClonedMorph="true"/><Parameter Name="Alpha" Dim="1" Morph="Fed"/><Parameter Name="Size" Dim="2" Morph="Go"/></Particle>)";
+  const std::string systems = R"(
+      <ParticleSystem Name="SA" Template="A"><InitParticles>4</InitParticles><InitInterval>0.1</InitInterval><ThrowInterval>0.05</ThrowInterval><ParticlesPerThrow>2</ParticlesPerThrow><MaxParticles>40</MaxParticles></ParticleSystem>
+      <ParticleSystem Name="SB" Template="B"><Position>(100, 100)</Position><InitParticles>3</InitParticles><ThrowInterval>0.07</ThrowInterval><ParticlesPerThrow>1</ParticlesPerThrow></ParticleSystem>
+      <ParticleSystem Name="SC" Template="C"><InitParticles>3</InitParticles><ThrowInterval>0.05</ThrowInterval><ParticlesPerThrow>2</ParticlesPerThrow></ParticleSystem>)";
+  auto e = Started(EffectXml("", functions, morphs, particles, systems));
+  for (int64_t t = 16; t <= 1200; t += 16) {
+    e->Update(t);
+    for (int32_t i = 0; i < e->SystemCount(); ++i) {
+      TKelParticleSystem& s = *e->System(i);
+      ASSERT_GT(s.Count(), 0);
+      for (const auto& p : s.Particles) {
+        if (p->Dead) continue;
+        std::vector<TVect> ticked;
+        for (const TKelParticle::TValue& v : p->Values) ticked.push_back(v.Value);
+        p->Update(t, s.Position);
+        for (size_t k = 0; k < ticked.size(); ++k)
+          ASSERT_EQ(ticked[k], p->Values[k].Value) << s.Name() << " particle " << p->Index << " parameter " << k << " at " << t;
+      }
+    }
+  }
 }
 
 }  // namespace
