@@ -13,8 +13,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Each run finds the test player (or its own, NAME.players.xml) and its own options, as in CTest.
-for run in play_classic_win play_classic_loss play_stacker effects_strip screens_classic_menu play_new_player \
-           play_hints play_game_complete classic_bonus_level play_stacker_bonus play_stacker_creature shop_buy; do
+for run in play_classic_win play_classic_loss play_stacker effects_strip effects_burning screens_classic_menu \
+           play_new_player play_hints play_game_complete classic_bonus_level play_stacker_bonus play_stacker_creature \
+           shop_buy; do
   mkdir -p "$work/$run"
   [[ -f tests/fixtures/shell/$run.options.cfg ]] && cp "tests/fixtures/shell/$run.options.cfg" "$work/$run/options.cfg"
   own=tests/fixtures/shell/$run.players.xml
@@ -52,5 +53,8 @@ mkdir -p docs/screenshots/effects
 (cd "$work/shots" && montage fx-title.png fx-hover-classic.png fx-hover-stacker.png fx-hover-instructions.png \
    fx-hover-quit.png fx-title-left.png -tile 3x2 -geometry 400x300+2+2 -depth 8 "$OLDPWD/docs/screenshots/effects/title-hover-strip.png" &&
  montage fx-fire.png fx-water.png fx-air.png fx-gems.png fx-put-downs.png fx-won.png \
-   -tile 3x2 -geometry 400x300+2+2 -depth 8 "$OLDPWD/docs/screenshots/effects/play-effects-strip.png")
+   -tile 3x2 -geometry 400x300+2+2 -depth 8 "$OLDPWD/docs/screenshots/effects/play-effects-strip.png" &&
+ convert fx-burning-tray.png -depth 8 "$OLDPWD/docs/screenshots/effects/burning-pieces.png" &&
+ convert fx-burning-tray.png -crop 400x90+400+0 +repage -scale 200% -depth 8 \
+   "$OLDPWD/docs/screenshots/effects/burning-pieces-tray.png")
 echo "screenshots: docs/screenshots/ made by $zorvane"
