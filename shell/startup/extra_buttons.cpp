@@ -165,7 +165,9 @@ std::string ResolveLink(const std::string& link, const std::vector<std::filesyst
       const char c = link[i];
       scheme = scheme && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
     }
-    if (scheme) return link;
+    // A file address would open any file of the computer: files are named by their path
+    // inside the game's folders instead, and found there below.
+    if (scheme) return SameTextAscii(std::string_view(link).substr(0, colon), "file") ? std::string() : link;
   }
   const auto relative = SafeRelativePath(link);
   if (!relative) return {};

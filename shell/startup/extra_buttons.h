@@ -46,7 +46,8 @@ std::string ReadStoredLink(const std::filesystem::path& settingsFile, std::strin
 
 // What a button's link opens: a web or other address with a scheme ("https://...") as it
 // stands; otherwise a file of the game's folders (the user folder first), as "file://...".
-// Empty when nothing can be opened (an empty link, a name that leaves its folder).
+// Empty when nothing can be opened (an empty link, a name that leaves its folder, a
+// "file:" address, which could name any file of the computer).
 std::string ResolveLink(const std::string& link, const std::vector<std::filesystem::path>& folders);
 
 // Reads "AddLogo.xml" from the user or data folder and adds its buttons; no file, no buttons.

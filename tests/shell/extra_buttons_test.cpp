@@ -74,6 +74,8 @@ TEST(ExtraButtons, LinksWithASchemeOpenAsTheyStandFilesOnlyInsideTheGamesFolders
   EXPECT_EQ(ResolveLink("missing.html", folders), "");
   EXPECT_EQ(ResolveLink("../ReadMe.html", folders), "");
   EXPECT_EQ(ResolveLink("/etc/passwd", folders), "");
+  for (const char* fileAddress : {"file:///etc/passwd", "FILE://ReadMe.html", "file::./zo::e../x.png"})
+    EXPECT_EQ(ResolveLink(fileAddress, folders), "") << fileAddress;
   EXPECT_EQ(ResolveLink("", folders), "");
 }
 
