@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/text_helpers.h"
 #include "game/progression/between_levels.h"
@@ -36,6 +38,7 @@ struct TMapLayerState {
   int32_t FlownFor = -1;  // the level whose flight has been shown
   int32_t Flying = -1;    // the level flying now, -1 for none
   int32_t FlightStart = 0;
+  std::vector<std::string> Pictures;  // the surfaces the shown episode's visit loaded or made
 };
 
 bool Inside(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
@@ -50,8 +53,30 @@ void DrawMapPictures(TKelGameEngine& g, const TEpisodeMapView& view, const char*
 
 // A new visit of the map (or another episode): the pictures are loaded and laid onto the
 // background, the tiles are made from the previews as they are now, a level just won flies.
+// The surfaces a visit of this episode loads or makes: its backdrop and map, its levels'
+// previews and their tiles, the next level's preview.
+std::vector<std::string> VisitPictures(const TEpisodeMapView& view) {
+  std::vector<std::string> names{view.BackImage, view.Map, view.NextPreview};
+  for (const TMapCell& cell : view.Cells)
+    if (cell.State != TMapCellState::Hidden) {
+      names.push_back(cell.Picture);
+      names.push_back(MapTileName(cell.Picture));
+    }
+  std::erase(names, std::string());
+  return names;
+}
+
+// Another episode is shown: the pictures of the one shown before go, so that a long game
+// holds one episode's map at a time (each is loaded or made again when it is shown again).
+void ReleaseOtherEpisode(TKelGameEngine& g, TMapLayerState& st, const std::vector<std::string>& kept) {
+  for (const std::string& name : st.Pictures)
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) g.Surfaces.DeleteSurface(name);
+  st.Pictures = kept;
+}
+
 void BeginVisit(TScreenFlow& flow, TMapLayerState& st, const TEpisodeMapView& view, int32_t now) {
   TKelGameEngine& g = flow.Game;
+  if (view.Episode != st.ShownEpisode) ReleaseOtherEpisode(g, st, VisitPictures(view));
   st.ShownEpisode = view.Episode;
   for (const std::string* name : {&view.BackImage, &view.Map})
     if (!name->empty()) flow.Host.LoadPicture(*name);
