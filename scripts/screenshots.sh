@@ -31,11 +31,13 @@ for shot in title classic-mid classic-won episode-map classic-lost game-menu sta
   cp "$work/shots/$shot.png" "docs/screenshots/$shot.png"
 done
 
-# The languages and the options: two runs in one user folder each (a restart between them);
+# The languages and the options: two runs in one user folder each (a restart between them),
+# with the player the first run brings as in CTest;
 # the extra title buttons need their files in the user folder.
 players=tests/fixtures/shell/players.xml
 for pair in language options; do
-  mkdir -p "$work/$pair" && cp "$players" "$work/$pair/players.dat"
+  own=tests/fixtures/shell/restart/${pair}_first_run.players.xml
+  mkdir -p "$work/$pair" && cp "$([[ -f $own ]] && echo "$own" || echo "$players")" "$work/$pair/players.dat"
   for run in first second; do
     "$zorvane" --headless --script "tests/fixtures/shell/restart/${pair}_${run}_run.txt" --shots "$work/shots" \
       --data-dir "$work/$pair" >"$work/$pair.out" || { cat "$work/$pair.out" >&2; exit 1; }
