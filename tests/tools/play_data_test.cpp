@@ -204,18 +204,22 @@ TEST(Campaigns, ListLevelsThatShipInTheirModesAndGetHarder) {
         if (!l.Bonus) played.push_back(&level->Level);
       }
       ASSERT_EQ(played.size(), c.LevelsPerEpisode);
-      // Through an episode new pieces come faster (a level whose shape is harder or easier
-      // than its neighbours' sets its own pace: docs/levels.md measures the curve), a full
-      // tray is forgiven for less long and the conveyor does not slow down.
-      EXPECT_LT(played.back()->AddFishka, played.front()->AddFishka);
-      for (size_t i = 1; i < played.size(); ++i) {
+      // Through an episode a full tray is forgiven for less long, and the last level is
+      // harder than the first: its pieces come faster or slide in on a slower conveyor (a
+      // level whose shape is harder or easier than its neighbours' sets its own pace:
+      // docs/levels.md measures the curve). No conveyor is slower than 52 pixels a second:
+      // a slower one keeps the pieces sliding in while they are wanted and fills the tray.
+      EXPECT_TRUE(played.back()->AddFishka < played.front()->AddFishka ||
+                  played.back()->TrackSpeed < played.front()->TrackSpeed);
+      for (size_t i = 1; i < played.size(); ++i)
         EXPECT_LE(played[i]->TimerLose, played[i - 1]->TimerLose) << "level " << i + 1;
-        EXPECT_GE(played[i]->TrackSpeed, played[i - 1]->TrackSpeed) << "level " << i + 1;
-      }
-      // An episode starts with a breather after the last one's hardest level, but ends harder
-      // than the last one began.
+      for (size_t i = 0; i < played.size(); ++i)
+        EXPECT_GE(played[i]->TrackSpeed, 52) << "level " << i + 1;
+      // An episode starts with a breather after the last one's hardest level: slower pieces
+      // or a quicker conveyor.
       if (lastOfPrevious != nullptr) {
-        EXPECT_GT(played.front()->AddFishka, lastOfPrevious->AddFishka);
+        EXPECT_TRUE(played.front()->AddFishka > lastOfPrevious->AddFishka ||
+                    played.front()->TrackSpeed > lastOfPrevious->TrackSpeed);
       }
       lastOfPrevious = played.back();
     }
