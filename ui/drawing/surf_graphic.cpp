@@ -33,7 +33,7 @@ void SurfGraphic::Draw(std::string_view picture, std::string_view, TBlendingMode
   if (picture.empty()) return;
   std::optional<TRect> rect;
   if (srcRect != nullptr) rect = *srcRect;
-  surfaces_.DrawWithAlphaChannel(picture, target_, x, y, alpha, rect);
+  surfaces_.DrawWithAlphaChannel(picture, Dest(), x, y, alpha, rect);
 }
 
 void SurfGraphic::DrawBumpMap(std::string_view picture, std::string_view bumpMapPicture, int32_t x,
@@ -50,7 +50,7 @@ void SurfGraphic::DrawBumpMap(std::string_view picture, std::string_view bumpMap
 
 void SurfGraphic::DrawRect(std::string_view, const TRect& rect, uint32_t color, uint8_t alpha, bool) {
   // The rectangle is always filled, whatever the caller asks.
-  surfaces_.DrawColorRect(target_, rect, alpha, color);
+  surfaces_.DrawColorRect(Dest(), rect, alpha, color);
 }
 
 void SurfGraphic::DrawLine(std::string_view, int32_t, int32_t, int32_t, int32_t, uint32_t, uint8_t) {}
@@ -59,13 +59,13 @@ void SurfGraphic::ExtDraw(std::string_view picture, int32_t count) {
   if (FontEngine == nullptr || count <= 0) return;
   const auto& glyphs = FontEngine->Glyphs;
   count = std::min<int32_t>(count, static_cast<int32_t>(glyphs.size()));
-  surfaces_.ExtDraw(picture, target_, glyphs, count);
+  surfaces_.ExtDraw(picture, Dest(), glyphs, count);
 }
 
 void SurfGraphic::DrawColoredAlpha(std::string_view picture, std::string_view, int32_t x, int32_t y,
                                    uint32_t color, uint8_t alpha) {
   if (picture.empty()) return;
-  surfaces_.DrawWithAlphaChannel(picture, target_, x, y, alpha, std::nullopt, color, kSilhouetteTint);
+  surfaces_.DrawWithAlphaChannel(picture, Dest(), x, y, alpha, std::nullopt, color, kSilhouetteTint);
 }
 
 void SurfGraphic::GetPictureSize(int32_t& width, int32_t& height, std::string_view picture) {
@@ -93,7 +93,7 @@ void SurfGraphic::PostFormDraw(std::string_view formName) {
 void SurfGraphic::LowExtDraw(std::string_view picture, const TRect& srcRect, std::string_view,
                              int32_t x, int32_t y, uint32_t color, uint8_t alpha) {
   if (picture.empty()) return;
-  surfaces_.DrawWithAlphaChannel(picture, target_, x, y, alpha, srcRect, color, kSilhouetteTint);
+  surfaces_.DrawWithAlphaChannel(picture, Dest(), x, y, alpha, srcRect, color, kSilhouetteTint);
 }
 
 }  // namespace zv

@@ -1,7 +1,8 @@
 // SurfGraphic: the drawing interface implemented on the surface engine, as the game form
-// does it. Everything is drawn onto one target surface ("MemorySurface"); text comes from
-// the font engine's glyph list; the bump layer is the map named "Bump"; sounds and particle
-// effects go to callbacks that the audio and effects subsystems install.
+// does it. Everything is drawn onto one target surface ("MemorySurface"), or into a picture a
+// widget keeps (surfaces of the engine made for it); text comes from the font engine's glyph
+// list; the bump layer is the map named "Bump"; sounds and particle effects go to callbacks
+// that the audio and effects subsystems install.
 #pragma once
 
 #include <functional>
@@ -11,12 +12,13 @@
 #include "render/surf_engine.h"
 #include "ui/drawing/bump_map.h"
 #include "ui/drawing/kel_graphic.h"
+#include "ui/drawing/kept_pictures.h"
 
 namespace zv {
 
 class TKelFontEngine;
 
-class SurfGraphic : public IKelGraphic {
+class SurfGraphic : public IKelGraphic, public IKeptPictures {
 public:
   explicit SurfGraphic(TSurfEngine& surfaces, std::string target = "MemorySurface");
 
@@ -60,9 +62,22 @@ public:
   void LowExtDraw(std::string_view picture, const TRect& srcRect, std::string_view unused,
                   int32_t x, int32_t y, uint32_t color, uint8_t alpha) override;
 
+  // Kept pictures (surf_graphic_kept.cpp).
+  bool KeepPicture(std::string_view picture, int32_t width, int32_t height, bool& made) override;
+  void DropPicture(std::string_view picture) override;
+  void DrawInto(std::string_view picture) override;
+  void CopyArea(std::string_view from, const TRect& area, std::string_view to, int32_t x, int32_t y) override;
+  bool SameArea(std::string_view from, const TRect& area, std::string_view to, int32_t x, int32_t y) override;
+
 private:
+  // Where the drawing calls go: the kept picture drawn into, or the target.
+  const std::string& Dest() const { return into_.empty() ? target_ : into_; }
+  // The target for an empty name.
+  std::string_view Named(std::string_view picture) const;
+
   TSurfEngine& surfaces_;
   std::string target_;
+  std::string into_;
 };
 
 }  // namespace zv

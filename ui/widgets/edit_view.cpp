@@ -21,56 +21,33 @@ int32_t TKelEdit::IndexAt(const TKelFont& font, int32_t x) const {
 }
 
 void TKelEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  TKelTextInput::MouseDown(button, shift, x, y);
+  const bool place = PressPlacesCaret(button, shift, x, y);
   ClampCaret();
-  SelStart = SelEnd = 1;
-  if (!Contains(x, y)) return;
-  const bool left = button == TMouseButton::mbLeft;
-  if (left && (shift & kShiftDoubleClick) != 0) {
-    DoubleClicked = true;
-    SelectAll();
-    Invalidate();
-    return;
-  }
-  if (!left) {
-    Invalidate();
-    return;
-  }
   const TKelFont* font = Font();
-  if (font == nullptr) {
-    Invalidate();
-    return;
-  }
+  if (!place || font == nullptr) return;
   if (int64_t{x} >= int64_t{ScreenX} + TextShiftLeft + ShownWidth(*font, caption_)) {
     CursorIndex = Length() + 1;
     SelStart = SelEnd = CursorIndex;
-    Invalidate();
     return;
   }
   const int32_t at = IndexAt(*font, x);
-  if (at == 0) {
-    Invalidate();
-    return;
-  }
+  if (at == 0) return;
   CursorIndex = at;
   if ((shift & kShiftKey) == 0) SelStart = CursorIndex;
   SelEnd = CursorIndex;
-  Invalidate();
 }
 
 void TKelEdit::MouseMove(TShiftState shift, int32_t x, int32_t) {
-  if (!focused_ || !Pressed || (shift & kShiftLeftButton) == 0 || DoubleClicked) return;
   const TKelFont* font = Font();
-  if (font == nullptr) return;
+  if (!DragsSelection(shift) || font == nullptr) return;
   if (int64_t{x} < int64_t{ScreenX} + TextShiftLeft + ShownWidth(*font, caption_)) {
     const int32_t at = IndexAt(*font, x);
     if (at == 0) return;
     CursorIndex = SelEnd = at;
-    Invalidate();
   } else {
     CursorIndex = SelEnd = Length() + 1;
-    Invalidate();
   }
+  Invalidate();
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------

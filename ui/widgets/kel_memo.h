@@ -2,12 +2,15 @@
 // with the two characters "%." (a percent sign and a full stop), which the caret steps over
 // at once and Backspace and Delete remove together. The text is wrapped to the memo's width;
 // an edit wraps again only the lines it can change. The lines that fit its height are shown,
-// scrolled so that the caret stays in view.
+// scrolled so that the caret stays in view; the memo keeps what it drew and draws again only
+// the lines that changed.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ui/drawing/kept_picture.h"
 #include "ui/widgets/kel_text_input.h"
 
 namespace zv {
@@ -43,6 +46,8 @@ public:
   int32_t CursorX = 0;  // pixels from the text's origin
   int32_t CursorY = 0;  // CursorRow x font height
   int32_t TopLine = 0;  // the first line shown
+  // Off: each frame draws every line in view on the screen, as the kept picture must show it.
+  bool KeepDrawnLines = true;
 
   std::u16string_view LineText(size_t row) const;
   // Lines that fit the memo's height (at least one).
@@ -71,6 +76,53 @@ public:
   void Draw() override;
 
 private:
+  // What a line of the view showed when the memo last drew it into its kept picture.
+  struct TShownLine {
+    std::u16string Text;
+    int32_t SelFrom = 0;  // the selected characters of Text: [SelFrom, SelTo)
+    int32_t SelTo = 0;
+    bool operator==(const TShownLine&) const = default;
+  };
+  // What every line was drawn with: a change draws them all again.
+  struct TShownLook {
+    const TKelFont* Font = nullptr;
+    std::string FontPicture;
+    int32_t FontHeight = 0;
+    int64_t TextX = 0;  // the text's origin in the kept area
+    int64_t TextY = 0;
+    uint8_t Alpha = 0;
+    int32_t Color = 0;
+    int32_t SelectColor = 0;
+    int32_t SelectBackColor = 0;
+    bool operator==(const TShownLook&) const = default;
+  };
+  // The caret as drawn (no picture while it is hidden), placed from the text's origin.
+  struct TShownCaret {
+    std::string Picture;
+    std::string BumpMap;
+    TBlendingMode Mode = TBlendingMode::bmNormal;
+    uint8_t Alpha = 0;
+    int64_t X = 0;
+    int64_t Y = 0;
+    int32_t Height = 0;
+    bool operator==(const TShownCaret&) const = default;
+  };
+
+  // ---- Drawing (memo_draw.cpp) -----------------------------------------------------------
+  size_t RowOfSlot(size_t slot) const;  // the line shown in a row of the view
+  // The part of the selection on a line, as indexes into its text; (0, 0) for none.
+  std::pair<int32_t, int32_t> SelectionOnLine(size_t row) const;
+  TShownLine LineInView(size_t slot) const;
+  bool ShowsLine(const TShownLine& shown, size_t slot) const;
+  TShownCaret CaretInView(const TKelFont& font) const;
+  void DrawShownLine(const TKelFont& font, IKelGraphic& graphic, const TShownLine& line, int64_t x, int64_t y) const;
+  void DrawCaret(IKelGraphic& graphic, const TShownCaret& caret, int64_t textX, int64_t textY) const;
+  // The screen area the memo's text and caret can cover, cut to the screen.
+  TRect KeptArea(const TKelFont& font, IKelGraphic& graphic, int32_t slots) const;
+  // Draws into the kept picture the lines and the caret that changed since the last frame.
+  void DrawChangedLines(const TKelFont& font, IKelGraphic& graphic, TKeptPicture::TFrame frame, const TRect& area,
+                        int32_t slots);
+
   bool BreakAt(int32_t position) const;
   // A font, a text and a size to wrap in.
   bool CanWrap() const;
@@ -88,6 +140,10 @@ private:
   bool InsertAtCursor(std::u16string_view text);
 
   int32_t cursorPosition_ = 0;
+  TKeptPicture kept_;
+  std::vector<TShownLine> shownLines_;
+  TShownLook shownLook_;
+  TShownCaret shownCaret_;
 };
 
 }  // namespace zv

@@ -68,6 +68,20 @@ void TKelTextInput::SetFocused(bool v) {
 
 std::string TKelTextInput::GetPictures() const { return JoinPictureNames({picture_, CursorPicture}); }
 
+bool TKelTextInput::PressPlacesCaret(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  TKelFocusedObject::MouseDown(button, shift, x, y);
+  SelStart = SelEnd = 1;
+  if (!Contains(x, y)) return false;
+  Invalidate();
+  if (button != TMouseButton::mbLeft) return false;
+  if ((shift & kShiftDoubleClick) != 0) {
+    DoubleClicked = true;
+    SelectAll();
+    return false;
+  }
+  return true;
+}
+
 void TKelTextInput::MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {
   DoubleClicked = false;
   Pressed = false;

@@ -52,6 +52,14 @@ public:
   void Assign(const TKelObject& source) override;
 
 protected:
+  // A press as the edit and the memo both begin it: the focus, no selection, and a double
+  // click inside selecting the whole text. True for a single left click inside, which places
+  // the caret; a press inside redraws the widget.
+  bool PressPlacesCaret(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  // A move drags the selection while the left button is held since a single press inside.
+  bool DragsSelection(TShiftState shift) const {
+    return focused_ && Pressed && (shift & kShiftLeftButton) != 0 && !DoubleClicked;
+  }
   // Keeps both selection ends inside 1 .. length + 1 (0 and 0 stay "none").
   void ClampSelection();
   // Puts UTF-8 text on the engine's clipboard; nothing for an empty text.
