@@ -12,9 +12,9 @@
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/fonts/kel_font.h"
 #include "ui/fonts/kel_font_engine.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_grid.h"
-#include "ui/widgets/kel_memo.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/lists/kel_grid.h"
+#include "ui/widgets/inputs/kel_memo.h"
 
 namespace zv {
 namespace {

@@ -6,7 +6,7 @@
 #include "shell/board/level_preview.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"
-#include "ui/widgets/kel_grid.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 

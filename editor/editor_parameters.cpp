@@ -11,8 +11,8 @@
 #include "editor/level_editor.h"
 #include "editor/level_parameters.h"
 #include "shell/kel_game_engine.h"
-#include "ui/widgets/kel_grid.h"
-#include "ui/widgets/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
+#include "ui/widgets/choices/kel_slider.h"
 
 namespace zv {
 

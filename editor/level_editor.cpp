@@ -15,7 +15,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"
 #include "ui/engine/kel_input.h"
-#include "ui/widgets/kel_label.h"
+#include "ui/widgets/labels/kel_label.h"
 
 namespace zv {
 

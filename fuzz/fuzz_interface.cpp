@@ -7,7 +7,7 @@
 
 #include "core/kel_exception.h"
 #include "fuzz/ui_world.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zv::fuzz::TUiWorld world;

@@ -10,7 +10,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screen_flow.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/choices/kel_check_box.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/effects/particle_screen_effect.h"
 #include "ui/fonts/kel_font.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

@@ -24,7 +24,7 @@
 #include "shell/screens/screens.h"
 #include "shell/headless/script_keys.h"
 #include "shell/headless/script_probes.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

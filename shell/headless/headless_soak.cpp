@@ -11,7 +11,7 @@
 #include "platform/input_event.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

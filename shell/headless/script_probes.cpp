@@ -9,8 +9,8 @@
 #include "core/text_helpers.h"
 #include "game/play/session/play_session.h"
 #include "shell/kel_game_engine.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_grid.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/lists/kel_grid.h"
 #include "ui/engine/kel_interface_object.h"
 
 namespace zv {

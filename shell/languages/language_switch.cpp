@@ -7,8 +7,8 @@
 #include "shell/kel_game_engine.h"
 #include "shell/languages/language_files.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_radio_button.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/choices/kel_radio_button.h"
 
 namespace zv {
 

@@ -8,9 +8,9 @@
 #include "shell/kel_game_engine.h"
 #include "shell/frame/redraw_grid.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_check_box.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_radio_button.h"
+#include "ui/widgets/choices/kel_check_box.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/choices/kel_radio_button.h"
 
 namespace zv {
 

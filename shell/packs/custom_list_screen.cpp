@@ -7,7 +7,7 @@
 #include "shell/packs/packs_screens.h"
 #include "shell/screens/screens.h"
 #include "shell/startup/game_folders.h"
-#include "ui/widgets/kel_tree.h"
+#include "ui/widgets/lists/kel_tree.h"
 
 namespace zv {
 

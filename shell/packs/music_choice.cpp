@@ -5,8 +5,8 @@
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_grid.h"
-#include "ui/widgets/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
+#include "ui/widgets/choices/kel_slider.h"
 
 namespace zv {
 

@@ -10,7 +10,7 @@
 #include "shell/players/player_screens.h"
 #include "shell/players/players_file.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_grid.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 

@@ -12,8 +12,8 @@
 #include "shell/kel_game_engine.h"
 #include "shell/players/players_file.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_edit.h"
-#include "ui/widgets/kel_grid.h"
+#include "ui/widgets/inputs/kel_edit.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/player_record.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

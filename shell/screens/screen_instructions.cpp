@@ -2,7 +2,7 @@
 // game, and their two ways out (back where they were opened from, or into a new game).
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_check_box.h"
+#include "ui/widgets/choices/kel_check_box.h"
 
 namespace zv {
 

@@ -12,7 +12,7 @@
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
 #include "ui/engine/kel_input.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

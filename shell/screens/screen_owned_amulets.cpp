@@ -7,7 +7,7 @@
 #include "game/progression/shop.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

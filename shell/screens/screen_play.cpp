@@ -14,8 +14,8 @@
 #include "shell/screens/screen_flow.h"
 #include "shell/screens/screens.h"
 #include "shell/startup/extra_buttons.h"
-#include "ui/widgets/kel_check_box.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/choices/kel_check_box.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

@@ -13,7 +13,7 @@
 #include "shell/startup/game_folders.h"
 #include "shell/startup/ini_file.h"
 #include "ui/fonts/kel_font.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

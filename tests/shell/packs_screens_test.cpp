@@ -9,8 +9,8 @@
 #include "core/file_save.h"
 #include "game/packs/level_pack_store.h"
 #include "screens_fixture.h"
-#include "ui/widgets/kel_grid.h"
-#include "ui/widgets/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
+#include "ui/widgets/choices/kel_slider.h"
 
 namespace zv {
 namespace {

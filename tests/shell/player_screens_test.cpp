@@ -9,7 +9,7 @@
 #include "screens_fixture.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
-#include "ui/widgets/kel_grid.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 namespace {

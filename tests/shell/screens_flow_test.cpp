@@ -12,7 +12,7 @@
 #include "game/play/tray/tray.h"
 #include "screens_fixture.h"
 #include "shell/effects/effects_manager.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 namespace {

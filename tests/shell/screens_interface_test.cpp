@@ -19,7 +19,7 @@
 #include "screens_fixture.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_object.h"
 #include "ui/engine/ui_classes.h"
 

@@ -8,7 +8,7 @@
 #include "game/play/board/placing.h"
 #include "game/play/tray/tray.h"
 #include "screens_fixture.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 namespace {

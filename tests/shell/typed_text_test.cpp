@@ -4,7 +4,7 @@
 
 #include "core/text_helpers.h"
 #include "screens_fixture.h"
-#include "ui/widgets/kel_edit.h"
+#include "ui/widgets/inputs/kel_edit.h"
 
 namespace zv {
 namespace {

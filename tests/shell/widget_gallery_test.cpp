@@ -8,13 +8,13 @@
 #include "core/text_helpers.h"
 #include "screens_fixture.h"
 #include "shell/frame/frame_compose.h"
-#include "ui/widgets/kel_edit.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_grid.h"
-#include "ui/widgets/kel_memo.h"
-#include "ui/widgets/kel_rich_label.h"
-#include "ui/widgets/kel_slider.h"
-#include "ui/widgets/kel_tree.h"
+#include "ui/widgets/inputs/kel_edit.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/lists/kel_grid.h"
+#include "ui/widgets/inputs/kel_memo.h"
+#include "ui/widgets/labels/kel_rich_label.h"
+#include "ui/widgets/choices/kel_slider.h"
+#include "ui/widgets/lists/kel_tree.h"
 
 namespace zv {
 namespace {

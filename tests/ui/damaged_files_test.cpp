@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_label.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/labels/kel_label.h"
 #include "ui/engine/ui_classes.h"
 #include "ui_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/file_folder.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_label.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/labels/kel_label.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

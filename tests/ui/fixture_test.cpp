@@ -4,11 +4,11 @@
 // folder to keep the frames as PNG files.
 #include <gtest/gtest.h>
 
-#include "ui/widgets/kel_check_box.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_label.h"
-#include "ui/widgets/kel_radio_button.h"
-#include "ui/widgets/kel_tab_form.h"
+#include "ui/widgets/choices/kel_check_box.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/labels/kel_label.h"
+#include "ui/widgets/choices/kel_radio_button.h"
+#include "ui/widgets/forms/kel_tab_form.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

@@ -9,8 +9,8 @@
 
 #include "core/text_helpers.h"
 #include "platform/headless_display.h"
-#include "ui/widgets/kel_check_box.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/choices/kel_check_box.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui_fixture.h"
 
 namespace zv::test {

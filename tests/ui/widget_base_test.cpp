@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/engine/kel_focused_object.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_label.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/labels/kel_label.h"
 #include "ui_fixture.h"
 #include "ui_test_widgets.h"
 

@@ -1,7 +1,7 @@
 // TKelInterfaceEngine per frame: drawing the shown forms, ticking them, the redraw
 // rectangles and the screen size.
 #include "core/kel_exception.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_engine.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "core/text_helpers.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/fonts/ui_text.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_engine.h"
 
 namespace zv {

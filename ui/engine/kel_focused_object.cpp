@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_engine.h"
 
 namespace zv {

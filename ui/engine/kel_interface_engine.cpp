@@ -6,8 +6,8 @@
 
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "ui/widgets/kel_form.h"
-#include "ui/widgets/kel_label.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/labels/kel_label.h"
 #include "ui/engine/ui_classes.h"
 
 namespace zv {

@@ -2,7 +2,7 @@
 // default input and drawing of every widget.
 #include "ui/engine/kel_interface_object.h"
 
-#include "ui/widgets/kel_form.h"
+#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/drawing/ui_math.h"
 
