@@ -74,9 +74,19 @@ void ReleaseOtherEpisode(TKelGameEngine& g, TMapLayerState& st, const std::vecto
   st.Pictures = kept;
 }
 
+// Another visit of the same episode: levels opened since the last visit bring their previews
+// and tiles, which go with the episode's other pictures when another episode is shown.
+void KeepEpisodePictures(TMapLayerState& st, const std::vector<std::string>& visit) {
+  for (const std::string& name : visit)
+    if (std::find(st.Pictures.begin(), st.Pictures.end(), name) == st.Pictures.end()) st.Pictures.push_back(name);
+}
+
 void BeginVisit(TScreenFlow& flow, TMapLayerState& st, const TEpisodeMapView& view, int32_t now) {
   TKelGameEngine& g = flow.Game;
-  if (view.Episode != st.ShownEpisode) ReleaseOtherEpisode(g, st, VisitPictures(view));
+  if (view.Episode != st.ShownEpisode)
+    ReleaseOtherEpisode(g, st, VisitPictures(view));
+  else
+    KeepEpisodePictures(st, VisitPictures(view));
   st.ShownEpisode = view.Episode;
   for (const std::string* name : {&view.BackImage, &view.Map})
     if (!name->empty()) flow.Host.LoadPicture(*name);
