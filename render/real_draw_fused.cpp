@@ -4,7 +4,8 @@
 // are small pictures drawn thousands of times a frame, so nothing is copied: missing
 // neighbours (past the source's right edge or last row) are masked to zero where they are
 // loaded, and a step whose mixed alpha is zero everywhere (a sprite's soft rim) is skipped
-// before the destination is read.
+// before the destination is read. A draw at a whole position (the particles of the screen
+// effects) mixes with one neighbour only and has a shorter step of its own.
 //
 // Every lane computes exactly DrawRealPlain's formula: the four-weight sums stay below 65536
 // (the weights add up to at most 255), the tint's floor division is a signed high multiply, and
@@ -134,9 +135,60 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendWords(__m256i
       _mm256_add_epi16(_mm256_mullo_epi16(ap, t), _mm256_mullo_epi16(_mm256_sub_epi16(k.V255, ap), d)), 8);
 }
 
+// A draw at a whole position has the weights (0, 0, 0, 255): each pixel is its lower-right
+// neighbour times 255 / 256, and for a byte v that is (255 v) >> 8 = v - 1 (0 stays 0), a
+// saturated subtraction of 1 on all bytes at once. Particles drawn by the screen effects sit
+// on whole pixels, so this is their draw.
+__attribute__((target("avx2"))) void DrawReal32WholeAvx2(const TRealDraw& job, const TAlphaParams& p) {
+  const TFusedJob f(job);
+  const TAvx2Consts k = MakeAvx2Consts(job, p, f.AlphaFactor);
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i ones = _mm256_set1_epi8(1);
+  const __m128i ones8 = _mm_set1_epi8(1);
+  uint8_t* drow = f.DestRow;
+  // A row whose lower neighbours lie past the source's last row mixes nothing.
+  const int64_t rows = std::min(job.R1, f.SourceHeight - 1);
+  for (int64_t r = job.R0; r < rows; ++r, drow += f.DestPitch) {
+    const uint8_t* under = f.Bits + static_cast<size_t>((r + 1) * f.Pitch);
+    const size_t alphaRow = static_cast<size_t>((r + 1) * f.AlphaPitch);
+    for (int64_t c = job.C0; c < job.C1; c += 8) {
+      const int n = static_cast<int>(std::min<int64_t>(8, job.C1 - c));
+      // Lanes whose right neighbour lies past the source's last column mix nothing.
+      const int nr = static_cast<int>(std::min<int64_t>(n, f.SourceWidth - c - 1));
+      if (nr <= 0) continue;
+      const __m128i a8 = _mm_subs_epu8(
+          _mm_and_si128(Load16Bytes(f.Alphas, f.AlphaBytes, alphaRow + static_cast<size_t>(c + 1)), ByteMask(nr)), ones8);
+      const __m128i a = _mm_cvtepu8_epi16(a8);
+      if (AllZero(a)) continue;
+      const __m128i ap = _mm_srli_epi16(_mm_mullo_epi16(a, k.Factor), 8);
+      const __m256i maskRight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - nr));
+      const __m256i m = _mm256_subs_epu8(
+          _mm256_maskload_epi32(reinterpret_cast<const int*>(under + 4 * (c + 1)), maskRight), ones);
+      const int64_t x = c - job.C0;
+      uint8_t* dp = drow + 4 * x;
+      const bool whole = x + 8 <= f.DestRoom;
+      const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - n));
+      const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
+                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(dp), mask);
+      const __m256i apBoth = _mm256_broadcastsi128_si256(ap);
+      const __m256i rLo = BlendWords(_mm256_unpacklo_epi8(m, z), _mm256_unpacklo_epi8(dv, z),
+                                     _mm256_shuffle_epi8(apBoth, k.SpreadLo), k);
+      const __m256i rHi = BlendWords(_mm256_unpackhi_epi8(m, z), _mm256_unpackhi_epi8(dv, z),
+                                     _mm256_shuffle_epi8(apBoth, k.SpreadHi), k);
+      const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_cvtepu16_epi32(a), z), k.Byte3);
+      const __m256i out = _mm256_blendv_epi8(_mm256_packus_epi16(rLo, rHi), dv, keep);
+      if (whole)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), out);
+      else
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dp), mask, out);
+    }
+  }
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) void DrawReal32Avx2(const TRealDraw& job, const TAlphaParams& p) {
+  if (job.W[0] == 0 && job.W[1] == 0 && job.W[2] == 0 && job.W[3] == 255) return DrawReal32WholeAvx2(job, p);
   const TFusedJob f(job);
   const TAvx2Consts k = MakeAvx2Consts(job, p, f.AlphaFactor);
   const __m256i z = _mm256_setzero_si256();
