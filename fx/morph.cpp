@@ -183,16 +183,7 @@ TVect TKelMorph::GetValue(int64_t time, bool derivative) {
     ref.Func->GetValue(t, derivative, one);
     for (size_t i = 0; i < n; ++i) sum[i] += ref.Func->Weight * one[i];
   }
-  if (ScaleSet)
-    for (size_t i = 0; i < n; ++i) sum[i] *= Scale[i];
-  if (RotationSet) {
-    if (Dim == 1) sum[0] *= std::cos(Angle);
-    else if (Dim == 2) sum = VectRotate(sum, {0, 0, 1}, 2, Angle);
-    else sum = VectorTransform(sum, Rotation);
-  }
-  if (PositionSet)
-    for (size_t i = 0; i < n; ++i) sum[i] += Position[i];
-  return sum;
+  return PlaceMorphSum(sum, Dim, ScaleSet, Scale, RotationSet, Angle, Rotation, PositionSet, Position);
 }
 
 TVect TKelMorph::GetScreenValue(int64_t time) {

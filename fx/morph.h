@@ -4,6 +4,7 @@
 // other morphs (child morphs). Read from the <Morphs> section of an effect file.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,25 @@ struct TMorphFuncRef {
   TKelMorphFunc* Func = nullptr;
   std::unique_ptr<TKelMorphFunc> Owned;
 };
+
+// What a morph does to the weighted sum of its functions, in this order: scales it, turns it
+// (a 1-component value by the cosine of the angle, 2 components in the plane, 3 by the
+// rotator's matrix) and moves it. Inline so that a morph copied out of its objects
+// (TPlainMorph) works out the very same numbers.
+inline TVect PlaceMorphSum(TVect sum, int32_t dim, bool scaleSet, const TVect& scale, bool rotationSet, float angle,
+                           const TMatrix4& rotation, bool positionSet, const TVect& position) {
+  const size_t n = static_cast<size_t>(dim);
+  if (scaleSet)
+    for (size_t i = 0; i < n; ++i) sum[i] *= scale[i];
+  if (rotationSet) {
+    if (dim == 1) sum[0] *= std::cos(angle);
+    else if (dim == 2) sum = VectRotate(sum, {0, 0, 1}, 2, angle);
+    else sum = VectorTransform(sum, rotation);
+  }
+  if (positionSet)
+    for (size_t i = 0; i < n; ++i) sum[i] += position[i];
+  return sum;
+}
 
 class TKelMorph : public TKelBaseObject {
 public:

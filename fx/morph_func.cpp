@@ -120,8 +120,7 @@ void TKelParabolicFunc::SetParam(int32_t index, const float* values, int32_t cou
 
 void TKelParabolicFunc::GetValue(int64_t ms, bool derivative, TVect& out) const {
   const double t = static_cast<double>(ms) * 0.001;
-  for (size_t i = 0; i < static_cast<size_t>(Dim); ++i)
-    out[i] = static_cast<float>(derivative ? V[i] + 2.0 * A[i] * t : P[i] + V[i] * t + A[i] * t * t);
+  for (size_t i = 0; i < static_cast<size_t>(Dim); ++i) out[i] = ParabolicValue(P, V, A, i, t, derivative);
 }
 
 void TKelParabolicFunc::ReadTag(const TKelXMLTag& tag) {
@@ -163,23 +162,7 @@ void TKelPeriodicFunc::SetParam(int32_t index, const float* values, int32_t coun
 
 void TKelPeriodicFunc::GetValue(int64_t ms, bool derivative, TVect& out) const {
   const double t = static_cast<double>(ms) * 0.001;
-  for (size_t i = 0; i < static_cast<size_t>(Dim); ++i) {
-    const TPeriodicWave& w = Waves[i];
-    double inner = w.A1 * t, dInner = w.A1;
-    if (w.Modulated) {
-      inner += w.G3 * std::sin(w.A3 * t + w.B3);
-      dInner += w.G3 * w.A3 * std::cos(w.A3 * t + w.B3);
-    }
-    const double main = w.G1 * std::sin(inner + w.B1);
-    const double dMain = w.G1 * std::cos(inner + w.B1) * dInner;
-    double value = main, slope = dMain;
-    if (w.Product) {
-      const double second = std::sin(w.A2 * t + w.B2);
-      value = main * second;
-      slope = dMain * second + main * w.A2 * std::cos(w.A2 * t + w.B2);
-    }
-    out[i] = static_cast<float>(derivative ? slope : value + w.C);
-  }
+  for (size_t i = 0; i < static_cast<size_t>(Dim); ++i) out[i] = PeriodicWaveValue(Waves[i], t, derivative);
 }
 
 void TKelPeriodicFunc::ReadTag(const TKelXMLTag& tag) {

@@ -5,6 +5,7 @@
 // read from the <Functions> section of an effect file and kept in function libraries.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,30 @@ struct TPeriodicWave {
 // Raises "Open bracket not found in expression ...", "Mismatching brackets in expression
 // ..." or "Invalid sine argument ..." on a broken text.
 TPeriodicWave ParsePeriodicExpression(std::string_view text);
+
+// One component of a periodic function (or its derivative) at t seconds. Inline so that a
+// morph copied out of its objects (TPlainMorph) works out the very same numbers.
+inline float PeriodicWaveValue(const TPeriodicWave& w, double t, bool derivative) {
+  double inner = w.A1 * t, dInner = w.A1;
+  if (w.Modulated) {
+    inner += w.G3 * std::sin(w.A3 * t + w.B3);
+    dInner += w.G3 * w.A3 * std::cos(w.A3 * t + w.B3);
+  }
+  const double main = w.G1 * std::sin(inner + w.B1);
+  const double dMain = w.G1 * std::cos(inner + w.B1) * dInner;
+  double value = main, slope = dMain;
+  if (w.Product) {
+    const double second = std::sin(w.A2 * t + w.B2);
+    value = main * second;
+    slope = dMain * second + main * w.A2 * std::cos(w.A2 * t + w.B2);
+  }
+  return static_cast<float>(derivative ? slope : value + w.C);
+}
+
+// Component i of p + v t + a t^2 (or its derivative) at t seconds.
+inline float ParabolicValue(const TVect& p, const TVect& v, const TVect& a, size_t i, double t, bool derivative) {
+  return static_cast<float>(derivative ? v[i] + 2.0 * a[i] * t : p[i] + v[i] * t + a[i] * t * t);
+}
 
 class TKelPeriodicFunc : public TKelMorphFunc {
 public:

@@ -204,6 +204,9 @@ std::unique_ptr<TKelParticle> CreateParticle(const TKelParticleTemplate& templ, 
       }
     }
   }
+  for (size_t i = 0; i < particle->Values.size() && particle->PlainParam < 0; ++i)
+    if (particle->Values[i].Owned != nullptr && particle->Plain.CopyFrom(*particle->Values[i].Owned))
+      particle->PlainParam = static_cast<int32_t>(i);
   particle->BirthTime = particle->CurrentTime = time;
   return particle;
 }
@@ -212,6 +215,7 @@ void TKelParticle::SetDelay(int32_t delay) {
   Delay = delay;
   TValue& position = Values[kParamPosition];
   if (position.Owned != nullptr) position.Owned->TimeOffset = delay;
+  if (PlainParam == kParamPosition) Plain.SetTimeOffset(delay);
 }
 
 void TSharedMorphMemo::Begin(const TKelParticleTemplate& templ) {
@@ -233,20 +237,24 @@ void TKelParticle::Update(int64_t time, const TVect& origin, TSharedMorphMemo* m
       continue;
     }
     const TKelParticleParamType& param = Template->Params[i];
-    TSharedMorphMemo::TEntry* kept = nullptr;
-    if (value.Owned == nullptr) {
-      // Other particles share this morph: it runs on this particle's own time.
-      value.Morph->SetTimeOrigin(BirthTime);
-      if (i == kParamPosition) value.Morph->TimeOffset = Delay;
-      if (remember) kept = &memo->ByParam[i];
-    }
     TVect v;
-    const int64_t morphTime = time + value.Morph->StartTime + value.Morph->TimeOffset - value.Morph->TimeOrigin;
-    if (kept != nullptr && kept->Valid && kept->MorphTime == morphTime) {
-      v = kept->Value;
+    if (static_cast<int32_t>(i) == PlainParam) {
+      v = param.Dim == 2 && Plain.Dim() == 3 ? Plain.ScreenValue(time) : Plain.Value(time);
     } else {
-      v = param.Dim == 2 && value.Morph->Dim == 3 ? value.Morph->GetScreenValue(time) : value.Morph->GetValue(time);
-      if (kept != nullptr) *kept = {true, morphTime, v};
+      TSharedMorphMemo::TEntry* kept = nullptr;
+      if (value.Owned == nullptr) {
+        // Other particles share this morph: it runs on this particle's own time.
+        value.Morph->SetTimeOrigin(BirthTime);
+        if (i == kParamPosition) value.Morph->TimeOffset = Delay;
+        if (remember) kept = &memo->ByParam[i];
+      }
+      const int64_t morphTime = time + value.Morph->StartTime + value.Morph->TimeOffset - value.Morph->TimeOrigin;
+      if (kept != nullptr && kept->Valid && kept->MorphTime == morphTime) {
+        v = kept->Value;
+      } else {
+        v = param.Dim == 2 && value.Morph->Dim == 3 ? value.Morph->GetScreenValue(time) : value.Morph->GetValue(time);
+        if (kept != nullptr) *kept = {true, morphTime, v};
+      }
     }
     if (param.Live) {
       for (size_t k = 0; k < static_cast<size_t>(param.Dim); ++k)

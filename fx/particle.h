@@ -13,6 +13,7 @@
 
 #include "fx/kel_base_object.h"
 #include "fx/morph.h"
+#include "fx/plain_morph.h"
 
 namespace zv {
 
@@ -104,6 +105,10 @@ public:
 
   const TKelParticleTemplate* Template = nullptr;
   std::vector<TValue> Values;  // one per template parameter
+  // The first cloned morph of time alone, copied into the particle (parameter PlainParam,
+  // -1: none): updates work it out from here instead of from the morph's objects.
+  int32_t PlainParam = -1;
+  TPlainMorph Plain;
   int64_t BirthTime = 0;
   int64_t CurrentTime = 0;
   int32_t Delay = 0;
