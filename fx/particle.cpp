@@ -243,8 +243,9 @@ void TKelParticle::Update(int64_t time, const TVect& origin, TSharedMorphMemo* m
     } else {
       TSharedMorphMemo::TEntry* kept = nullptr;
       if (value.Owned == nullptr) {
-        // Other particles share this morph: it runs on this particle's own time.
-        value.Morph->SetTimeOrigin(BirthTime);
+        // Other particles share this morph: it runs on this particle's own time (a morph with
+        // no children already on it is left alone).
+        if (!value.Morph->Children.empty() || value.Morph->TimeOrigin != BirthTime) value.Morph->SetTimeOrigin(BirthTime);
         if (i == kParamPosition) value.Morph->TimeOffset = Delay;
         if (remember) kept = &memo->ByParam[i];
       }
@@ -270,6 +271,7 @@ void TKelParticle::Update(int64_t time, const TVect& origin, TSharedMorphMemo* m
 
 int32_t TKelParticle::Frame() const {
   const float f = Values[kParamFrame].Value[0];
+  if (f == 0) return 0;  // most particles have one frame
   if (!std::isfinite(f)) return 0;
   return static_cast<int32_t>(std::lround(std::fmax(-1e6f, std::fmin(1e6f, f))));
 }

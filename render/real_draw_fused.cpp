@@ -39,6 +39,20 @@ inline __m128i Load16Bytes(const uint8_t* data, size_t size, size_t at) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
+// The same with SSSE3 and up: near the end the last sixteen bytes are loaded and moved down by
+// a byte shuffle, so a picture's last rows (every row of a small sprite's lower half) cost no
+// copy through memory, whose narrow stores the wide load then has to wait for.
+alignas(32) constexpr uint8_t kShiftDown[32] = {0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,
+                                                11,   12,   13,   14,   15,   0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                                                0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+__attribute__((target("avx2"), always_inline)) inline __m128i Load16BytesAvx2(const uint8_t* data, size_t size, size_t at) {
+  if (at + 16 <= size) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+  if (size < 16 || at >= size) return Load16Bytes(data, size, at);
+  const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16));
+  return _mm_shuffle_epi8(last, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShiftDown + (at + 16 - size))));
+}
+
 // What every step of one draw shares: the source's memory and geometry, the destination's
 // rows, the weights and the call's alpha factor (256 for A' = A).
 struct TFusedJob {
@@ -79,6 +93,22 @@ inline __m128i MixAlpha(const TFusedJob& f, int64_t r, int64_t c, int k, int kr,
     const __m128i b = Load16Bytes(f.Alphas, f.AlphaBytes, top + static_cast<size_t>(f.AlphaPitch));
     sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_and_si128(b, keep), z), w[2]));
     sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_and_si128(_mm_srli_si128(b, 1), keepRight), z), w[3]));
+  }
+  return _mm_srli_epi16(sum, 8);
+}
+
+// MixAlpha for the AVX2 draw, with its loads.
+__attribute__((target("avx2"), always_inline)) inline __m128i MixAlphaAvx2(const TFusedJob& f, int64_t r, int64_t c,
+                                                                           int k, int kr, const __m128i w[4]) {
+  const __m128i keep = ByteMask(k), keepRight = ByteMask(kr);
+  const size_t top = static_cast<size_t>(r * f.AlphaPitch + c);
+  const __m128i t = Load16BytesAvx2(f.Alphas, f.AlphaBytes, top);
+  __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_cvtepu8_epi16(_mm_and_si128(t, keep)), w[0]),
+                              _mm_mullo_epi16(_mm_cvtepu8_epi16(_mm_and_si128(_mm_srli_si128(t, 1), keepRight)), w[1]));
+  if (r + 1 < f.SourceHeight) {
+    const __m128i b = Load16BytesAvx2(f.Alphas, f.AlphaBytes, top + static_cast<size_t>(f.AlphaPitch));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_cvtepu8_epi16(_mm_and_si128(b, keep)), w[2]));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_cvtepu8_epi16(_mm_and_si128(_mm_srli_si128(b, 1), keepRight)), w[3]));
   }
   return _mm_srli_epi16(sum, 8);
 }
@@ -157,7 +187,7 @@ __attribute__((target("avx2"))) void DrawReal32WholeAvx2(const TRealDraw& job, c
       const int nr = static_cast<int>(std::min<int64_t>(n, f.SourceWidth - c - 1));
       if (nr <= 0) continue;
       const __m128i a8 = _mm_subs_epu8(
-          _mm_and_si128(Load16Bytes(f.Alphas, f.AlphaBytes, alphaRow + static_cast<size_t>(c + 1)), ByteMask(nr)), ones8);
+          _mm_and_si128(Load16BytesAvx2(f.Alphas, f.AlphaBytes, alphaRow + static_cast<size_t>(c + 1)), ByteMask(nr)), ones8);
       const __m128i a = _mm_cvtepu8_epi16(a8);
       if (AllZero(a)) continue;
       const __m128i ap = _mm_srli_epi16(_mm_mullo_epi16(a, k.Factor), 8);
@@ -199,7 +229,7 @@ __attribute__((target("avx2"))) void DrawReal32Avx2(const TRealDraw& job, const 
     for (int64_t c = job.C0; c < job.C1; c += 8) {
       const int n = static_cast<int>(std::min<int64_t>(8, job.C1 - c));
       const int nr = static_cast<int>(std::min<int64_t>(n, f.SourceWidth - c - 1));
-      const __m128i a = MixAlpha(f, r, c, n, nr, k.AlphaW);
+      const __m128i a = MixAlphaAvx2(f, r, c, n, nr, k.AlphaW);
       if (AllZero(a)) continue;
       const __m128i ap = _mm_srli_epi16(_mm_mullo_epi16(a, k.Factor), 8);
       const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - n));

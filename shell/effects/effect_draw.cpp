@@ -32,15 +32,23 @@ namespace {
 
 // Values a particle carries as doubles, turned into bytes without wrapping: NaN and
 // out-of-range values are clamped.
+// Both round halves away from zero as std::lround and std::round do, without their calls
+// (thousands of particles a frame): the whole part, plus or minus one for a fraction of at
+// least a half (v minus its whole part is exact).
 uint8_t ByteOf(double v) {
   if (!(v > 0)) return 0;
   if (v >= 255) return 255;
-  return static_cast<uint8_t>(std::lround(v));
+  const int whole = static_cast<int>(v);
+  return static_cast<uint8_t>(whole + (v - whole >= 0.5 ? 1 : 0));
 }
 
 int32_t RoundPosition(double v) {
   if (!std::isfinite(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::round(v), -1.0e6, 1.0e6));
+  if (v <= -1.0e6) return -1000000;
+  if (v >= 1.0e6) return 1000000;
+  const auto whole = static_cast<int32_t>(v);
+  const double rest = v - whole;
+  return whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0);
 }
 
 uint32_t RgbColor(uint8_t r, uint8_t g, uint8_t b) {
@@ -199,8 +207,8 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
           drawW = src->Right - src->Left + 1;
           drawH = src->Bottom - src->Top + 1;
         }
-        const TRect area{RoundPosition(x), RoundPosition(y), RoundPosition(x) + drawW,
-                         RoundPosition(y) + drawH};
+        const int32_t left = RoundPosition(x), top = RoundPosition(y);
+        const TRect area{left, top, left + drawW, top + drawH};
         grid_.FillRedrawRect(area);
         switch (system.DrawKind) {
           case kParticleAdditive:
