@@ -38,10 +38,10 @@ private:
   struct TFunc {
     TKind Kind = kConstant;
     float Weight = 1;
+    TPeriodicWave Waves[3];  // a component of two reads the first two only
     TVect P{0, 0, 0};  // constant: the value; parabolic: the start position
     TVect V{0, 0, 0};
     TVect A{0, 0, 0};
-    TPeriodicWave Waves[3];
   };
 
   // What every evaluation reads first, then the functions; the 3D parts last.
