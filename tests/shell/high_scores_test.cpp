@@ -4,6 +4,7 @@
 
 #include "core/file_save.h"
 #include "core/scrambler.h"
+#include "tests/core/save_faults.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
 #include "shell_test_util.h"
@@ -51,6 +52,33 @@ TEST(HighScores, DamagedLinesAreCountedAndDropped) {
   EXPECT_TRUE(tables.Classic.empty());
   ASSERT_EQ(tables.Stacker.size(), 1u);
   EXPECT_EQ(tables.Stacker[0].Score, 20);
+}
+
+TEST(HighScores, AFullDiskOrAReadOnlyFolderKeepsTheSavedTables) {
+  for (const test::TSaveFault fault : test::kSaveFaults) {
+    test::TTempFolder folder;
+    const auto file = folder.Path() / kHighScoresFileName;
+    THighScoreTables tables;
+    AddHighScore(tables.Classic, "Ann", 1500);
+    std::string error;
+    ASSERT_TRUE(SaveHighScores(file, tables, error)) << error;
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(file, before));
+    // The child exits 1 when the save failed and said why.
+    EXPECT_EQ(test::SaveUnderFault(fault, folder.Path(), [&] {
+                THighScoreTables more = tables;
+                for (int i = 0; i < 40; ++i) AddHighScore(more.Stacker, "Player " + std::to_string(i), 100 * i);
+                std::string why;
+                return SaveHighScores(file, more, why) || why.empty();
+              }),
+              1)
+        << test::FaultName(fault);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(file, after));
+    EXPECT_EQ(after, before) << test::FaultName(fault);
+    THighScoreTables back;
+    EXPECT_EQ(LoadHighScores(file, back, error), THighScoresRead::Read) << test::FaultName(fault);
+  }
 }
 
 TEST(HighScores, MissingAndDamagedFiles) {
