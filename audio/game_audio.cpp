@@ -135,7 +135,19 @@ void TGameAudio::PlayJingle(std::string_view name, int32_t now) {
                kAfterJingleFadeInMs};
 }
 
+void TGameAudio::ReportLoadFailures() {
+  for (const platform::TSoundLoadFailure& failure : device_->TakeLoadFailures()) {
+    for (size_t i = 0; i < Musics.size(); ++i) {
+      if (Musics[i].Handle != failure.Handle || Musics[i].Kind != kMusicSample) continue;
+      if (log_) log_("Cannot load sound " + Musics[i].Name + ": " + failure.Why);
+      FreeMusic(static_cast<int>(i), Musics, *device_);
+      break;
+    }
+  }
+}
+
 void TGameAudio::TickMusicTimer(int32_t tick) {
+  ReportLoadFailures();
   KelGuard("TKelGameEngine.TickMusicTimer", [&] {
     if (Pending.SwitchTick != -1 && Pending.SwitchTick < tick) {
       const TPendingMusic change = Pending;

@@ -84,8 +84,12 @@ public:
                    int32_t startPosition, int32_t fadeInMs, int32_t now);
   // Plays a module once in place of the current music, then brings that music back.
   void PlayJingle(std::string_view name, int32_t now);
-  // Once a frame: the pending music change, then the sound queue.
+  // Once a frame: the samples that failed to decode, the pending music change, then the
+  // sound queue.
   void TickMusicTimer(int32_t tick);
+  // Logs each sample that failed to decode on the device's loader thread as loading it would
+  // have ("Cannot load sound ..."), and frees its entry's handle.
+  void ReportLoadFailures();
 
   // Stops everything and frees the list (shutdown).
   void Shutdown();

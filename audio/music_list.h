@@ -2,7 +2,8 @@
 // the "Sounds" folders and the archive and found by its file name. Samples (OGG Vorbis, WAV)
 // play once with at most five playbacks each; modules (every tracker format the device
 // plays: MO3, XM, IT, S3M, MOD, MPTM) loop. A file that does not load keeps a 0 handle and
-// plays nothing; the log says why, once.
+// plays nothing; the log says why, once (for a sample that the device decodes on its loader
+// thread, at the first frame after its decoding failed: TGameAudio::ReportLoadFailures).
 #pragma once
 
 #include <cstdint>

@@ -35,6 +35,14 @@ struct TGlyphRequest {
   uint8_t Alpha = 255;
 };
 
+// One picture of a batch: the surface's name, the archive entry it is read from and whether
+// it is a PNG (else a JPEG).
+struct TPictureRequest {
+  std::string Name;
+  std::string EntryName;
+  bool Png = true;
+};
+
 struct TSurfaceSize {
   int32_t Width = 0;
   int32_t Height = 0;
@@ -88,6 +96,16 @@ public:
   bool LoadJPEGFromFile(const std::string& name, const std::string& path);
   bool LoadJPEGFromStream(const TMemoryStream& stream, const std::string& name,
                           const std::string& fileName);
+
+  // Loads archive pictures as LoadPNGFromFolder and LoadJPEGFromFolder called for each request
+  // in turn would, a request whose name is in the store by its turn left out: the same
+  // surfaces in the same order and the same log lines. The entries are read on this thread
+  // (the archive is not shared), decoded into surfaces on `threads` threads, this one among
+  // them (0: one per core, at most kMaxBatchThreads), and appended here in list order;
+  // afterEach(i) runs here after request i has had its turn (a loading bar moves with it).
+  static constexpr int kMaxBatchThreads = 4;
+  void LoadPictureBatch(TFileFolder& archive, std::span<const TPictureRequest> requests,
+                        const std::function<void(size_t)>& afterEach = {}, int threads = 0);
 
   // Releases the pixel memory of every surface (what a display change does to the platform
   // surfaces); ReinitSurfaces builds it again.
@@ -153,6 +171,14 @@ public:
   bool UseFastPaths = true;
 
 private:
+  // Gives the record pixel memory of width x height in the format (content zero); false for
+  // sizes outside 1..kMaxSurfaceSide. Throws std::bad_alloc when the memory is not there.
+  static bool AllocateSurface(const TPixelFormat& format, int width, int height, TSurface& surface);
+  // A surface in the format holding the decoded picture: false (nothing made) when its size
+  // is refused.
+  static bool SurfaceFromPicture(const TPixelFormat& format, const TDecodedPicture& picture,
+                                 bool keepAlpha, bool alphaPlaneAlways, TSurface& surface);
+  static void LogLoadFailure(const std::string& what, const std::string& reason);
   bool AppendPicture(const TDecodedPicture& picture, const std::string& name,
                      const std::string& fileName, bool keepAlpha, bool alphaPlaneAlways);
   bool LoadPictureBytes(std::span<const uint8_t> bytes, bool png, const std::string& name,

@@ -68,16 +68,29 @@ std::filesystem::path ResolveIgnoringCase(const std::filesystem::path& folder, c
   return at;
 }
 
-void LogLoadFailure(const std::string& what, const std::string& reason) {
+}  // namespace
+
+void TSurfEngine::LogLoadFailure(const std::string& what, const std::string& reason) {
   KelLog().Log("Cannot load picture " + what + ": " + reason);
 }
-
-}  // namespace
 
 bool TSurfEngine::AppendPicture(const TDecodedPicture& pic, const std::string& name,
                                 const std::string& fileName, bool keepAlpha, bool alphaPlaneAlways) {
   TSurface s;
-  if (!CreateSurface(pic.Width, pic.Height, s)) return false;
+  try {
+    if (!SurfaceFromPicture(Format, pic, keepAlpha, alphaPlaneAlways, s)) return false;
+  } catch (const std::bad_alloc&) {
+    throw KelException(SurfErrorMessage("CreateSurface."));
+  }
+  s.Name = name;
+  s.FileName = fileName;
+  Surfaces.push_back(std::move(s));
+  return true;
+}
+
+bool TSurfEngine::SurfaceFromPicture(const TPixelFormat& format, const TDecodedPicture& pic,
+                                     bool keepAlpha, bool alphaPlaneAlways, TSurface& s) {
+  if (!AllocateSurface(format, pic.Width, pic.Height, s)) return false;
   const size_t count = static_cast<size_t>(pic.Width) * pic.Height;
   if (keepAlpha && pic.HasAlphaChannel) {
     s.Alpha.resize(count);
@@ -90,15 +103,15 @@ bool TSurfEngine::AppendPicture(const TDecodedPicture& pic, const std::string& n
   const uint8_t* in = pic.Bgra.data();
   for (int y = 0; y < pic.Height; ++y) {
     uint8_t* row = s.Pixels.data() + static_cast<size_t>(y) * s.Pitch;
-    if (Format.BitCount == 16) {
+    if (format.BitCount == 16) {
       for (int x = 0; x < pic.Width; ++x, in += 4) {
-        const auto v = static_cast<uint16_t>(RgbToPixel(in[2], in[1], in[0], Format));
+        const auto v = static_cast<uint16_t>(RgbToPixel(in[2], in[1], in[0], format));
         row[x * 2] = static_cast<uint8_t>(v);
         row[x * 2 + 1] = static_cast<uint8_t>(v >> 8);
       }
-    } else if (Format.BitCount == 32) {
+    } else if (format.BitCount == 32) {
       for (int x = 0; x < pic.Width; ++x, in += 4) {
-        const uint32_t v = RgbToPixel(in[2], in[1], in[0], Format);
+        const uint32_t v = RgbToPixel(in[2], in[1], in[0], format);
         row[x * 4] = static_cast<uint8_t>(v);
         row[x * 4 + 1] = static_cast<uint8_t>(v >> 8);
         row[x * 4 + 2] = static_cast<uint8_t>(v >> 16);
@@ -108,9 +121,6 @@ bool TSurfEngine::AppendPicture(const TDecodedPicture& pic, const std::string& n
       in += static_cast<size_t>(pic.Width) * 4;
     }
   }
-  s.Name = name;
-  s.FileName = fileName;
-  Surfaces.push_back(std::move(s));
   return true;
 }
 

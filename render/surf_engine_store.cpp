@@ -55,20 +55,24 @@ void TSurfEngine::DeleteSurface(std::string_view name) {
   if (i >= 0) Surfaces.erase(Surfaces.begin() + i);
 }
 
-bool TSurfEngine::CreateSurface(int width, int height, TSurface& surface) const {
+bool TSurfEngine::AllocateSurface(const TPixelFormat& format, int width, int height, TSurface& surface) {
   if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
-  const int bpp = std::max(1, Format.BytesPerPixel());
+  const int bpp = std::max(1, format.BytesPerPixel());
   // Rows start on 4-byte boundaries, as display surfaces do.
   const int32_t pitch = (width * bpp + 3) & ~3;
-  try {
-    surface.Pixels.assign(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0);
-  } catch (const std::bad_alloc&) {
-    throw KelException(SurfErrorMessage("CreateSurface."));
-  }
+  surface.Pixels.assign(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0);
   surface.Pitch = pitch;
   surface.Width = width;
   surface.Height = height;
   return true;
+}
+
+bool TSurfEngine::CreateSurface(int width, int height, TSurface& surface) const {
+  try {
+    return AllocateSurface(Format, width, height, surface);
+  } catch (const std::bad_alloc&) {
+    throw KelException(SurfErrorMessage("CreateSurface."));
+  }
 }
 
 bool TSurfEngine::CreateEmptySurface(const std::string& name, int width, int height) {

@@ -240,12 +240,17 @@ openmpt_module* LoadModule(const void* data, size_t size, std::string* error) {
 
 }  // namespace
 
+bool LooksLikeSample(const void* data, size_t size, std::string* error) {
+  if (data == nullptr || size == 0) return Fail(error, "empty file");
+  if (StartsWith(data, size, "OggS") || StartsWith(data, size, "RIFF")) return true;
+  return Fail(error, "neither OGG Vorbis nor WAV");
+}
+
 bool DecodeSample(const void* data, size_t size, TPcm& pcm, std::string* error) {
   pcm.Frames.clear();
-  if (data == nullptr || size == 0) return Fail(error, "empty file");
+  if (!LooksLikeSample(data, size, error)) return false;
   if (StartsWith(data, size, "OggS")) return DecodeOgg(data, size, pcm, error);
-  if (StartsWith(data, size, "RIFF")) return DecodeWav(data, size, pcm, error);
-  return Fail(error, "neither OGG Vorbis nor WAV");
+  return DecodeWav(data, size, pcm, error);
 }
 
 std::unique_ptr<IMusicSource> OpenModule(const void* data, size_t size, std::string* error) {

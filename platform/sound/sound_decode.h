@@ -17,6 +17,10 @@ namespace zv::platform {
 // the "Sounds" folder would only hold memory).
 inline constexpr double kMaxSampleSeconds = 600.0;
 
+// Whether the data starts as an OGG Vorbis or WAV file does (the reason in `error` when not):
+// what DecodeSample refuses before decoding anything.
+bool LooksLikeSample(const void* data, size_t size, std::string* error = nullptr);
+
 // OGG Vorbis ("OggS") or WAV ("RIFF") data to stereo floats at kMixRate.
 bool DecodeSample(const void* data, size_t size, TPcm& pcm, std::string* error = nullptr);
 

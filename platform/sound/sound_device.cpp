@@ -22,6 +22,7 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(bool silent, std::string* why) {
     if (why != nullptr) *why = "a headless run is silent";
     return device;
   }
+  device->loader_ = std::make_unique<TSoundLoader>(device->mixer_);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why != nullptr) *why = std::string("no audio system: ") + SDL_GetError();
     return device;
@@ -75,14 +76,38 @@ void SoundDevice::Stop() {
 void SoundDevice::SetGlobalVolumes(int music, int samples) { mixer_.SetGlobalVolumes(music, samples); }
 
 uint32_t SoundDevice::SampleLoad(const void* data, size_t size, int maxPlaybacks, std::string* error) {
+  if (loader_ != nullptr) {
+    if (!LooksLikeSample(data, size, error)) return 0;
+    const uint32_t sample = mixer_.ReserveSample(maxPlaybacks);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    loader_->Queue(sample, std::vector<uint8_t>(bytes, bytes + size));
+    return sample;
+  }
   TPcm pcm;
   if (!DecodeSample(data, size, pcm, error)) return 0;
   return mixer_.AddSample(std::move(pcm), maxPlaybacks);
 }
 
-void SoundDevice::SamplePlay(uint32_t sample, int volume) { mixer_.PlaySample(sample, volume); }
+void SoundDevice::SamplePlay(uint32_t sample, int volume) {
+  if (sample == 0) return;
+  if (loader_ != nullptr) loader_->Finish(sample);
+  mixer_.PlaySample(sample, volume);
+}
+
 void SoundDevice::SampleStop(uint32_t sample) { mixer_.StopSample(sample); }
-void SoundDevice::SampleFree(uint32_t sample) { mixer_.FreeSample(sample); }
+
+void SoundDevice::SampleFree(uint32_t sample) {
+  if (loader_ != nullptr) loader_->Drop(sample);
+  mixer_.FreeSample(sample);
+}
+
+std::vector<TSoundLoadFailure> SoundDevice::TakeLoadFailures() {
+  return loader_ != nullptr ? loader_->TakeFailures() : std::vector<TSoundLoadFailure>{};
+}
+
+void SoundDevice::FinishLoads() {
+  if (loader_ != nullptr) loader_->FinishAll();
+}
 
 uint32_t SoundDevice::MusicLoad(const void* data, size_t size, std::string* error) {
   return mixer_.AddMusic(OpenModule(data, size, error));

@@ -47,6 +47,14 @@ uint32_t TSoundMixer::AddSample(TPcm pcm, int maxPlaybacks) {
   return samples_.back().Handle;
 }
 
+uint32_t TSoundMixer::ReserveSample(int maxPlaybacks) { return AddSample(TPcm{}, maxPlaybacks); }
+
+void TSoundMixer::SetSamplePcm(uint32_t sample, TPcm pcm) {
+  auto sound = std::make_shared<const TPcm>(std::move(pcm));  // made outside the lock
+  std::lock_guard guard(lock_);
+  if (Sample* s = FindSample(sample)) s->Pcm = std::move(sound);
+}
+
 void TSoundMixer::PlaySample(uint32_t sample, int volume) {
   std::lock_guard guard(lock_);
   const Sample* s = FindSample(sample);

@@ -42,6 +42,10 @@ public:
 
   // ---- Samples: handle 0 is never a sample ------------------------------------------------
   uint32_t AddSample(TPcm pcm, int maxPlaybacks);
+  // A sample whose sound is decoded elsewhere: it plays nothing until SetSamplePcm gives it
+  // its sound (which does nothing once the sample is freed).
+  uint32_t ReserveSample(int maxPlaybacks);
+  void SetSamplePcm(uint32_t sample, TPcm pcm);
   // Plays the sample once from its start at `volume` (0..100); with all its playbacks busy,
   // the one that has played longest starts over instead.
   void PlaySample(uint32_t sample, int volume);

@@ -1,6 +1,7 @@
 // Loading every picture of the game at start-up with the loading bar: the fixed pictures, the
 // pieces with their shadows and small pictures, the list "surfaces.dat" (0..50 %) and the
-// pictures the fonts and the interface name (50..100 %).
+// pictures the fonts and the interface name (50..100 %). Each group is one batch of the surface
+// engine, decoded on every core and stored in list order.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -45,6 +46,11 @@ int ListPercent(size_t i, size_t count, int from) {
   return from + static_cast<int>(std::lround(static_cast<double>(i) * 100.0 / static_cast<double>(count - 1) / 2.0));
 }
 
+// A picture of the archive under its own name (a PNG or else a JPEG); none for an empty name.
+void AddPicture(std::vector<TPictureRequest>& requests, const std::string& name) {
+  if (!name.empty()) requests.push_back({name, name, EndsWithPng(name)});
+}
+
 }  // namespace
 
 void TKelGameEngine::LoadPicture(const std::string& name) {
@@ -56,40 +62,44 @@ void TKelGameEngine::LoadPicture(const std::string& name) {
 }
 
 void TKelGameEngine::LoadPictureList(const std::string& text, int fromPercent) {
-  const std::vector<std::string> names = TextLines(text);
-  const size_t step = std::max<size_t>(names.size() / 20, 1);
+  std::vector<TPictureRequest> requests;
+  for (const std::string& name : TextLines(text)) AddPicture(requests, name);
+  const size_t count = requests.size();
+  const size_t step = std::max<size_t>(count / 20, 1);
   size_t nextReport = step;
-  for (size_t i = 0; i < names.size(); ++i) {
-    LoadPicture(names[i]);
+  // Decoded on every core; the surfaces come into the store, and the bar moves, in list order.
+  Surfaces.LoadPictureBatch(*Archive, requests, [&](size_t i) {
     if (i >= nextReport) {
       nextReport += step;
-      LoadingProgress(ListPercent(i, names.size(), fromPercent));
+      LoadingProgress(ListPercent(i, count, fromPercent));
     }
-  }
+  });
   LoadingProgress(fromPercent + 50);
 }
 
 void TKelGameEngine::LoadSurfaces(const std::string& listFile) {
+  std::vector<TPictureRequest> first;
   for (const char* name : {"LocSqr1.png", "LocTri1.png", "LocTri2.png", "LocTri3.png", "LocTri4.png"})
-    LoadPicture(name);
+    AddPicture(first, name);
   for (int k = 1; k <= 4; ++k) {
     const std::string name = "FragMask" + std::to_string(k);
-    if (Surfaces.IndexOfSurface(name) < 0) Surfaces.LoadPNGFromFolder(*Archive, name, "", name + "a.png");
+    first.push_back({name, name + "a.png", true});
   }
   for (TFishkaType& type : Geometry.FishkaTypes) {
     if (type.Picture.size() < 4) continue;
-    LoadPicture(type.Picture);
+    AddPicture(first, type.Picture);
     type.ShadowPicture = type.Picture.substr(0, type.Picture.size() - 4) + "s.png";
-    LoadPicture(type.ShadowPicture);
-    if (type.Picture.find("BigTrap") == std::string::npos) LoadPicture("Small" + type.Picture);
+    AddPicture(first, type.ShadowPicture);
+    if (type.Picture.find("BigTrap") == std::string::npos) AddPicture(first, "Small" + type.Picture);
   }
 
-  // The loading screen's own pictures first, so that the bar shows from the start.
+  // The loading screen's own pictures before the lists, so that the bar shows from the start.
   for (const char* object : {kLoadingBar, kLoadingForm})
-    if (Ui.GetObjectByName(object) != nullptr) LoadPicture(Ui.GetObjectValue(object, "Picture").AsText());
+    if (Ui.GetObjectByName(object) != nullptr) AddPicture(first, Ui.GetObjectValue(object, "Picture").AsText());
   if (Ui.GetObjectByName(kLoadingBar) != nullptr)
-    LoadPicture(Ui.GetObjectValue(kLoadingBar, "BarPicture").AsText());
-  for (const char* name : {"KelUnicode.png", kCursor}) LoadPicture(name);
+    AddPicture(first, Ui.GetObjectValue(kLoadingBar, "BarPicture").AsText());
+  for (const char* name : {"KelUnicode.png", kCursor}) AddPicture(first, name);
+  Surfaces.LoadPictureBatch(*Archive, first);
   Ui.RealignForms();
   loadingScreenShown_ = false;
   ShowLoadingScreen(0);

@@ -2,6 +2,8 @@
 // their windows, and the music changes of the game's audio (fades, jingles, volumes).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "audio/game_audio.h"
 #include "audio/sound_events.h"
 #include "audio/sound_queue.h"
@@ -154,6 +156,32 @@ TEST(GameAudio, OptionSliders) {
   EXPECT_EQ(f.audio.SoundVolume(), 30);
   f.audio.ChangeSoundVolume(0);
   EXPECT_EQ(f.Mixer().PlaybacksOf(f.click), 1);
+}
+
+TEST(GameAudio, SampleBrokenOnTheLoaderThreadIsLoggedAtTheNextFrame) {
+  // Outside a headless run samples decode on the device's loader thread: an OGG whose body is
+  // broken gets a handle at load and its log line when the game next ticks, then plays nothing.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<std::string> log;
+  TGameAudio audio(platform::SoundDevice::Open(false), [&](const std::string& line) { log.push_back(line); });
+  ::unsetenv("SDL_AUDIODRIVER");
+  audio.Pause();
+  const std::vector<uint8_t> broken = {'O', 'g', 'g', 'S', 9, 9, 9, 9, 9, 9, 9, 9};
+  const auto wav = testing::MakeWav(std::vector<int16_t>(4000, 1000), 1, 44100);
+  EXPECT_TRUE(LoadMusicEntry("bad.ogg", kMusicSample, broken.data(), broken.size(), audio.Musics, audio.Device(),
+                             [&](const std::string& line) { log.push_back(line); }));
+  LoadMusicEntry("click.wav", kMusicSample, wav.data(), wav.size(), audio.Musics, audio.Device(), nullptr);
+  audio.PlayByName("click.wav", 100);  // wanted before the loader got to it: plays all the same
+  EXPECT_EQ(audio.Device().Mixer().PlaybacksOf(audio.Musics[1].Handle), 1);
+  audio.Device().FinishLoads();
+  EXPECT_TRUE(log.empty());
+  audio.TickMusicTimer(16);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("Cannot load sound bad.ogg: ", 0), 0u) << log[0];
+  EXPECT_EQ(audio.Musics[0].Handle, 0u);
+  audio.PlayByName("bad.ogg", 100);  // a 0 handle: nothing
+  audio.TickMusicTimer(32);
+  EXPECT_EQ(log.size(), 1u);
 }
 
 }  // namespace
