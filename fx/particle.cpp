@@ -172,14 +172,25 @@ void TKelParticleTemplate::ReadInitMorphs(TKelParticleParamType& param, const TK
 
 // ---- particles ----
 
-std::unique_ptr<TKelParticle> CreateParticle(const TKelParticleTemplate& templ, int64_t time) {
+std::unique_ptr<TKelParticle> AllocateParticle(const TKelParticleTemplate& templ) {
   auto particle = std::make_unique<TKelParticle>();
   particle->Template = &templ;
   particle->Values.resize(templ.Params.size());
+  for (size_t i = 0; i < templ.Params.size(); ++i) particle->Values[i].Value = templ.Params[i].Default;
+  return particle;
+}
+
+std::unique_ptr<TKelParticle> CreateParticle(const TKelParticleTemplate& templ, int64_t time) {
+  std::unique_ptr<TKelParticle> particle = AllocateParticle(templ);
+  StartParticle(*particle, time);
+  return particle;
+}
+
+void StartParticle(TKelParticle& particle, int64_t time) {
+  const TKelParticleTemplate& templ = *particle.Template;
   for (size_t i = 0; i < templ.Params.size(); ++i) {
     const TKelParticleParamType& param = templ.Params[i];
-    TKelParticle::TValue& value = particle->Values[i];
-    value.Value = param.Default;
+    TKelParticle::TValue& value = particle.Values[i];
     TKelMorph* library = param.Morph >= 0 && templ.Morphs != nullptr ? templ.Morphs->Morph(param.Morph) : nullptr;
     if (library == nullptr) continue;
     if (param.ClonedMorph) {
@@ -204,11 +215,10 @@ std::unique_ptr<TKelParticle> CreateParticle(const TKelParticleTemplate& templ, 
       }
     }
   }
-  for (size_t i = 0; i < particle->Values.size() && particle->PlainParam < 0; ++i)
-    if (particle->Values[i].Owned != nullptr && particle->Plain.CopyFrom(*particle->Values[i].Owned))
-      particle->PlainParam = static_cast<int32_t>(i);
-  particle->BirthTime = particle->CurrentTime = time;
-  return particle;
+  for (size_t i = 0; i < particle.Values.size() && particle.PlainParam < 0; ++i)
+    if (particle.Values[i].Owned != nullptr && particle.Plain.CopyFrom(*particle.Values[i].Owned))
+      particle.PlainParam = static_cast<int32_t>(i);
+  particle.BirthTime = particle.CurrentTime = time;
 }
 
 void TKelParticle::SetDelay(int32_t delay) {

@@ -103,17 +103,19 @@ public:
     TVect Value{0, 0, 0};
   };
 
+  // What every update reads comes first, in the particle's first 64 bytes, then the copy of
+  // its morph: an update of thousands of particles reads a few lines of each, in a row.
   const TKelParticleTemplate* Template = nullptr;
   std::vector<TValue> Values;  // one per template parameter
   // The first cloned morph of time alone, copied into the particle (parameter PlainParam,
   // -1: none): updates work it out from here instead of from the morph's objects.
   int32_t PlainParam = -1;
-  TPlainMorph Plain;
-  int64_t BirthTime = 0;
-  int64_t CurrentTime = 0;
   int32_t Delay = 0;
   bool Dead = false;
   int32_t Index = 0;  // its number in its system (the name is the template's name + it)
+  int64_t BirthTime = 0;
+  int64_t CurrentTime = 0;
+  TPlainMorph Plain;
 
   // Runs `delay` milliseconds ahead along its Position path.
   void SetDelay(int32_t delay);
@@ -134,5 +136,12 @@ public:
 // A new particle of the template born at `time`: cloned morphs copied, started at `time`
 // and initialised (their random ranges drawn), init morphs applied.
 std::unique_ptr<TKelParticle> CreateParticle(const TKelParticleTemplate& templ, int64_t time);
+
+// CreateParticle in two steps, for making many at once: the particle with its list of values
+// (each at the parameter's default), then its morphs at `time`. A system allocates all the
+// particles of a throw before any of their morphs, so that the particles lie one after the
+// other in memory rather than between their morphs' objects; updates then read them in a row.
+std::unique_ptr<TKelParticle> AllocateParticle(const TKelParticleTemplate& templ);
+void StartParticle(TKelParticle& particle, int64_t time);
 
 }  // namespace zv

@@ -98,13 +98,23 @@ void TKelParticleSystem::AddParticles(int32_t count, bool stagger) {
   }
   if (Template != nullptr) room = std::min(room, kMaxWeightPerSystem / Template->Weight() - Count());
   count = std::min(count, std::max(room, 0));
-  if (Template != nullptr) {
+  if (Template != nullptr && count > 0) {
+    // All the particles first and then their morphs (see AllocateParticle); each is started
+    // in turn as one made by CreateParticle, so random ranges are drawn in the same order.
+    const size_t first = Particles.size();
+    Particles.reserve(first + static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) Particles.push_back(AllocateParticle(*Template));
     for (int32_t k = 0; k < count; ++k) {
-      std::unique_ptr<TKelParticle> particle = CreateParticle(*Template, now);
-      particle->Index = Count();
-      if (stagger) particle->SetDelay(static_cast<int32_t>(std::min<int64_t>(int64_t{k} * InitInterval, INT32_MAX)));
-      particle->Update(now, Position);
-      Particles.push_back(std::move(particle));
+      TKelParticle& particle = *Particles[first + static_cast<size_t>(k)];
+      try {
+        StartParticle(particle, now);
+      } catch (...) {
+        Particles.resize(first + static_cast<size_t>(k));  // the particles not started go
+        throw;
+      }
+      particle.Index = static_cast<int32_t>(first) + k;
+      if (stagger) particle.SetDelay(static_cast<int32_t>(std::min<int64_t>(int64_t{k} * InitInterval, INT32_MAX)));
+      particle.Update(now, Position);
     }
   }
   LastThrow = now;

@@ -1,10 +1,12 @@
 // Tests of the copies of cloned morphs particles keep (TPlainMorph): which morphs are copied,
 // and that a particle's values worked out from its copy are, bit for bit, what its morph
-// gives, through delays, init morphs, rotations, 3D views and every function kind.
+// gives, through delays, init morphs, rotations, 3D views and every function kind; and that
+// particles made a throw at a time are the particles made one by one.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,58 @@ TEST(PlainMorph, ParticlesKeepCopiesOnlyOfMorphsOfTimeAloneAndTheirValuesAreTheM
     }
   }
   EXPECT_GT(compared, 1000);
+}
+
+// A system makes its particles a throw at a time: all of them first, then their morphs, each
+// started and updated in turn. They must be the particles CreateParticle makes one after the
+// other from the same generator: the same random draws, copies, delays, indexes and values.
+TEST(PlainMorph, ParticlesMadeAThrowAtATimeAreThoseMadeOneByOne) {
+  const auto load = [](TKelParticleEffect& e) {
+    TMemoryStream stream(EffectOfCases());
+    e.LoadFromStream(&stream);
+    e.Start(100);
+  };
+  TKelParticleEffect batch(3), single(3);
+  load(batch);
+  ASSERT_TRUE(batch.Init());
+  load(single);
+  ASSERT_TRUE(single.Morphs.Init());
+  for (int32_t c = 0; c < single.SystemCount(); ++c) {
+    TKelParticleSystem& s = *single.System(c);
+    for (int32_t k = 0; k < s.InitParticles; ++k) {
+      std::unique_ptr<TKelParticle> p = CreateParticle(*s.Template, 100);
+      p->Index = k;
+      p->SetDelay(k * s.InitInterval);
+      p->Update(100, s.Position);
+      s.Particles.push_back(std::move(p));
+    }
+  }
+  for (int64_t t = 100; t <= 1300; t += 40) {
+    for (size_t c = 0; c < kCases.size(); ++c) {
+      const TKelParticleSystem& a = *batch.System(static_cast<int32_t>(c));
+      const TKelParticleSystem& b = *single.System(static_cast<int32_t>(c));
+      ASSERT_EQ(a.Count(), 4) << kCases[c].Name;
+      ASSERT_EQ(a.Count(), b.Count()) << kCases[c].Name;
+      for (size_t k = 0; k < a.Particles.size(); ++k) {
+        TKelParticle& x = *a.Particles[k];
+        TKelParticle& y = *b.Particles[k];
+        if (t > 100) {
+          x.Update(t, a.Position);
+          y.Update(t, b.Position);
+        }
+        ASSERT_EQ(x.Index, y.Index);
+        ASSERT_EQ(x.Delay, y.Delay);
+        ASSERT_EQ(x.BirthTime, y.BirthTime);
+        ASSERT_EQ(x.PlainParam, y.PlainParam);
+        ASSERT_EQ(x.Dead, y.Dead);
+        ASSERT_EQ(x.Values.size(), y.Values.size());
+        for (size_t v = 0; v < x.Values.size(); ++v)
+          for (size_t i = 0; i < 3; ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(x.Values[v].Value[i]), std::bit_cast<uint32_t>(y.Values[v].Value[i]))
+                << kCases[c].Name << " particle " << k << " parameter " << v << " at " << t;
+      }
+    }
+  }
 }
 
 }  // namespace
