@@ -1,8 +1,9 @@
 // Speed of the particle effects: a frame of 5,000 live particles (8 x 8 pictures, alpha
 // mode, each with its own alpha and tint) updated by the effect library and drawn by the
-// effects manager, beside SDL_BlitSurface drawing the same 5,000 sprites with alpha and colour
-// modulation; and the title screen's frame with all its effects running (the title, the
-// lantern's flash and a hovered button), drawn over the title picture.
+// effects manager (and the update and the draw each alone), beside SDL_BlitSurface drawing
+// the same 5,000 sprites with alpha and colour modulation; and the title screen's frame with
+// all its effects running (the title, the lantern's flash and a hovered button), drawn over
+// the title picture.
 //
 // The title's effects and pictures are read from $ZV_CONTENT_DIR, or from ../content beside
 // the bench program (the content build of the same build folder), and the effect files from
@@ -131,6 +132,17 @@ void BM_Particles_UpdateOnly(benchmark::State& state) {
   }
 }
 
+// The draw alone: the same 5,000 particles drawn every frame, without ticking them (how the
+// frame's time splits between the update and the draw).
+void BM_Particles_DrawOnly(benchmark::State& state) {
+  TParticleScene scene;
+  scene.Start("efSwarm.xml", kSwarm);
+  scene.tick += 16;
+  scene.manager->TickScreenEffects(scene.tick);
+  for (auto _ : state) scene.manager->DrawKelScreenEffects("MemorySurface", scene.manager->Main);
+  state.counters["particles"] = CountParticles(*scene.manager);
+}
+
 // SDL blitting the same 5,000 sprites with per-pixel alpha, alpha modulation and colour
 // modulation (SDL cannot vary them per sprite without a state change, which is cheaper for it).
 void BM_Sdl_BlitSameSprites(benchmark::State& state) {
@@ -200,5 +212,6 @@ void BM_TitleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_Particles_UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Particles_UpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles_DrawOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sdl_BlitSameSprites)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
