@@ -39,7 +39,8 @@ uint8_t ByteOf(double v) {
   if (!(v > 0)) return 0;
   if (v >= 255) return 255;
   const int whole = static_cast<int>(v);
-  return static_cast<uint8_t>(whole + (v - whole >= 0.5 ? 1 : 0));
+  // The fraction is as often above a half as below: a comparison added, not a branch.
+  return static_cast<uint8_t>(whole + static_cast<int>(v - whole >= 0.5));
 }
 
 int32_t RoundPosition(double v) {
@@ -48,7 +49,7 @@ int32_t RoundPosition(double v) {
   if (v >= 1.0e6) return 1000000;
   const auto whole = static_cast<int32_t>(v);
   const double rest = v - whole;
-  return whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0);
+  return whole + static_cast<int32_t>(rest >= 0.5) - static_cast<int32_t>(rest <= -0.5);
 }
 
 uint32_t RgbColor(uint8_t r, uint8_t g, uint8_t b) {
