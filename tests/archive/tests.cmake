@@ -3,6 +3,7 @@
 file(GLOB archive_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(TARGET zv_archivebuild_lib AND archive_test_srcs)
   add_executable(archive_tests ${archive_test_srcs})
+  set_target_properties(archive_tests PROPERTIES ZV_TEST_PROGRAM ON)
   target_link_libraries(archive_tests PRIVATE zv_archivebuild_lib GTest::gtest GTest::gtest_main)
   target_compile_definitions(archive_tests PRIVATE ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(archive_tests DISCOVERY_TIMEOUT 60

@@ -3,6 +3,7 @@
 file(GLOB content_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(content_test_srcs AND TARGET content)
   add_executable(content_tests ${content_test_srcs})
+  set_target_properties(content_tests PROPERTIES ZV_TEST_PROGRAM ON)
   target_link_libraries(content_tests PRIVATE zv_fontbake_lib zv_content_common zv_game zv_core
       GTest::gtest GTest::gtest_main)
   target_compile_definitions(content_tests PRIVATE ZV_CONTENT_DIR="${CMAKE_BINARY_DIR}/content")

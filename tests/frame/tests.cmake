@@ -5,6 +5,7 @@
 file(GLOB frame_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(frame_test_srcs AND TARGET zv_shell)
   add_executable(frame_tests ${frame_test_srcs})
+  set_target_properties(frame_tests PROPERTIES ZV_TEST_PROGRAM ON)
   target_link_libraries(frame_tests PRIVATE zv_shell GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(frame_tests PRIVATE
       ZV_TEST_FIXTURES="${ZV_TEST_FIXTURES}" ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
