@@ -13,7 +13,8 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kAmuletSize = 28, kAmuletStep = 30;
+// The small amulet pictures (28 px square) are laid every 30 px.
+constexpr int32_t kAmuletStep = 30;
 
 struct TAmuletRow {
   const char* Form;

@@ -160,7 +160,7 @@ TRawPicture RenderLevelPreview(const TLevelSource& source, const TRegionColours&
                                   outerColumn < kBoardColumns
                               ? FragNumber(outerRow, outerColumn, (kind + 2) % 4)
                               : -1;
-    auto differs = [&](int32_t other) {
+    auto differs = [&, zone = zone](int32_t other) {
       auto it = zoneAt.find(other);
       return it == zoneAt.end() || it->second != zone;
     };
