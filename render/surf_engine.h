@@ -178,9 +178,15 @@ private:
   // is refused.
   static bool SurfaceFromPicture(const TPixelFormat& format, const TDecodedPicture& picture,
                                  bool keepAlpha, bool alphaPlaneAlways, TSurface& surface);
+  // Decodes PNG or JPEG bytes into a surface in the format named name / fileName. A PNG keeps
+  // its alpha channel, and gets a full alpha plane when it has none and alphaPlaneAlways is
+  // set (archive pictures). False with the reason when the bytes do not decode or the size is
+  // refused; std::bad_alloc passes through. Needs nothing of the engine, so the batch loader's
+  // worker threads call it too.
+  static bool DecodePictureSurface(const TPixelFormat& format, std::span<const uint8_t> bytes, bool png,
+                                   bool alphaPlaneAlways, const std::string& name,
+                                   const std::string& fileName, TSurface& surface, std::string& why);
   static void LogLoadFailure(const std::string& what, const std::string& reason);
-  bool AppendPicture(const TDecodedPicture& picture, const std::string& name,
-                     const std::string& fileName, bool keepAlpha, bool alphaPlaneAlways);
   bool LoadPictureBytes(std::span<const uint8_t> bytes, bool png, const std::string& name,
                         const std::string& fileName, bool alphaPlaneAlways);
   bool LoadPictureFile(const std::string& readPath, bool png, const std::string& name,

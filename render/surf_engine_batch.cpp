@@ -21,6 +21,10 @@ namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
+// TSurfEngine::DecodePictureSurface, handed in because it is private to the engine.
+using TDecodeSurface = bool (*)(const TPixelFormat&, std::span<const uint8_t>, bool, bool, const std::string&,
+                                const std::string&, TSurface&, std::string&);
+
 // What became of one request's entry before its turn.
 struct TBatchSlot {
   size_t SameAs = kNone;  // an earlier request of the same picture: its outcome is this one's
@@ -44,9 +48,9 @@ class TBatchDecoder {
 public:
   TBatchDecoder(const TPixelFormat& format, std::span<const TPictureRequest> requests,
                 std::vector<TBatchSlot>& slots, std::vector<size_t> jobs,
-                bool (*makeSurface)(const TPixelFormat&, const TDecodedPicture&, bool, bool, TSurface&))
+                TDecodeSurface decode)
       : format_(format), requests_(requests), slots_(slots), jobs_(std::move(jobs)),
-        decoded_(slots.size(), 0), makeSurface_(makeSurface) {}
+        decoded_(slots.size(), 0), decode_(decode) {}
 
   // A worker's life: decode until no job is left.
   void Work() {
@@ -94,24 +98,11 @@ private:
 
   void Decode(const TPictureRequest& request, TBatchSlot& slot) const {
     try {
-      TDecodedPicture picture;
-      std::string why;
-      const bool ok = request.Png ? DecodePngPicture(slot.Bytes.Bytes(), picture, &why)
-                                  : DecodeJpegPicture(slot.Bytes.Bytes(), picture, &why);
-      slot.Bytes = TMemoryStream();
       slot.FailedWhat = request.EntryName.empty() ? request.Name : request.EntryName;
-      if (!ok) {
-        slot.Why = why.empty() ? std::string("cannot decode") : why;
-        return;
-      }
-      // A PNG from the archive always gets an alpha plane, as LoadPNGFromFolder gives it.
-      if (!makeSurface_(format_, picture, request.Png, request.Png, slot.Surface)) {
-        slot.Why = "no surface for its size";
-        return;
-      }
-      slot.Surface.Name = request.Name;
-      slot.Surface.FileName = request.EntryName;
-      slot.Loaded = true;
+      // An archive picture: a PNG always gets an alpha plane, as LoadPNGFromFolder gives it.
+      slot.Loaded = decode_(format_, slot.Bytes.Bytes(), request.Png, true, request.Name,
+                            request.EntryName, slot.Surface, slot.Why);
+      slot.Bytes = TMemoryStream();
     } catch (const std::bad_alloc&) {
       slot.OutOfMemory = true;
     } catch (...) {
@@ -127,7 +118,7 @@ private:
   std::condition_variable changed_;
   size_t next_ = 0;
   std::vector<char> decoded_;
-  bool (*makeSurface_)(const TPixelFormat&, const TDecodedPicture&, bool, bool, TSurface&);
+  TDecodeSurface decode_;
 };
 
 // The workers of one batch; leaving the scope (also by an exception) stops handing out jobs
@@ -188,7 +179,7 @@ void TSurfEngine::LoadPictureBatch(TFileFolder& archive, std::span<const TPictur
     jobs.push_back(i);
   }
 
-  TBatchDecoder decoder(Format, requests, slots, jobs, &TSurfEngine::SurfaceFromPicture);
+  TBatchDecoder decoder(Format, requests, slots, jobs, &TSurfEngine::DecodePictureSurface);
   TBatchWorkers workers(decoder, jobs.empty() ? 0 : BatchThreads(threads) - 1);
   for (size_t i = 0; i < requests.size(); ++i) {
     const TPictureRequest& r = requests[i];

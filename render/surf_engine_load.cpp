@@ -74,20 +74,6 @@ void TSurfEngine::LogLoadFailure(const std::string& what, const std::string& rea
   KelLog().Log("Cannot load picture " + what + ": " + reason);
 }
 
-bool TSurfEngine::AppendPicture(const TDecodedPicture& pic, const std::string& name,
-                                const std::string& fileName, bool keepAlpha, bool alphaPlaneAlways) {
-  TSurface s;
-  try {
-    if (!SurfaceFromPicture(Format, pic, keepAlpha, alphaPlaneAlways, s)) return false;
-  } catch (const std::bad_alloc&) {
-    throw KelException(SurfErrorMessage("CreateSurface."));
-  }
-  s.Name = name;
-  s.FileName = fileName;
-  Surfaces.push_back(std::move(s));
-  return true;
-}
-
 bool TSurfEngine::SurfaceFromPicture(const TPixelFormat& format, const TDecodedPicture& pic,
                                      bool keepAlpha, bool alphaPlaneAlways, TSurface& s) {
   if (!AllocateSurface(format, pic.Width, pic.Height, s)) return false;
@@ -124,19 +110,37 @@ bool TSurfEngine::SurfaceFromPicture(const TPixelFormat& format, const TDecodedP
   return true;
 }
 
-bool TSurfEngine::LoadPictureBytes(std::span<const uint8_t> bytes, bool png, const std::string& name,
-                                   const std::string& fileName, bool alphaPlaneAlways) {
+bool TSurfEngine::DecodePictureSurface(const TPixelFormat& format, std::span<const uint8_t> bytes, bool png,
+                                       bool alphaPlaneAlways, const std::string& name,
+                                       const std::string& fileName, TSurface& surface, std::string& why) {
   TDecodedPicture pic;
-  std::string why;
   const bool ok = png ? DecodePngPicture(bytes, pic, &why) : DecodeJpegPicture(bytes, pic, &why);
   if (!ok) {
-    LogLoadFailure(fileName.empty() ? name : fileName, why);
+    if (why.empty()) why = "cannot decode";
     return false;
   }
-  if (!AppendPicture(pic, name, fileName, png, png && alphaPlaneAlways)) {
-    LogLoadFailure(fileName.empty() ? name : fileName, "no surface for its size");
+  if (!SurfaceFromPicture(format, pic, png, png && alphaPlaneAlways, surface)) {
+    why = "no surface for its size";
     return false;
   }
+  surface.Name = name;
+  surface.FileName = fileName;
+  return true;
+}
+
+bool TSurfEngine::LoadPictureBytes(std::span<const uint8_t> bytes, bool png, const std::string& name,
+                                   const std::string& fileName, bool alphaPlaneAlways) {
+  TSurface s;
+  std::string why;
+  try {
+    if (!DecodePictureSurface(Format, bytes, png, alphaPlaneAlways, name, fileName, s, why)) {
+      LogLoadFailure(fileName.empty() ? name : fileName, why);
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    throw KelException(SurfErrorMessage("CreateSurface."));
+  }
+  Surfaces.push_back(std::move(s));
   return true;
 }
 
