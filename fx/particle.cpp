@@ -29,6 +29,11 @@ constexpr TStandardParam kStandard[kStandardParamCount] = {
     {"ColorValue", 1, {0, 0, 0}}, {"Frame", 1, {0, 0, 0}}, {"Size", 2, {1, 1, 1}},
 };
 
+// VectAdd of a position and the system's origin, inline (every particle, every tick).
+inline TVect PlusOrigin(const TVect& v, const TVect& origin) {
+  return {v[0] + origin[0], v[1] + origin[1], v[2] + origin[2]};
+}
+
 // The morph an init morph acts on for one particle whose parameter morph is `morph`.
 TKelMorph* InitTarget(const TMorphInit& init, TKelMorph* morph) {
   if (init.TreeIndex < 0) return init.Private.get();
@@ -177,6 +182,7 @@ std::unique_ptr<TKelParticle> AllocateParticle(const TKelParticleTemplate& templ
   particle->Template = &templ;
   particle->Values.resize(templ.Params.size());
   for (size_t i = 0; i < templ.Params.size(); ++i) particle->Values[i].Value = templ.Params[i].Default;
+  particle->RefreshLook();
   return particle;
 }
 
@@ -243,7 +249,7 @@ void TKelParticle::Update(int64_t time, const TVect& origin, TSharedMorphMemo* m
   for (size_t i = 0; i < Values.size(); ++i) {
     TValue& value = Values[i];
     if (value.Morph == nullptr) {
-      if (i == kParamPosition) value.Value = VectAdd(Template->Params[i].Default, origin);
+      if (i == kParamPosition) value.Value = PlusOrigin(Template->Params[i].Default, origin);
       continue;
     }
     const TKelParticleParamType& param = Template->Params[i];
@@ -271,12 +277,20 @@ void TKelParticle::Update(int64_t time, const TVect& origin, TSharedMorphMemo* m
       for (size_t k = 0; k < static_cast<size_t>(param.Dim); ++k)
         if (!(v[k] >= param.LiveMin[k] && v[k] <= param.LiveMax[k])) {
           Dead = true;
+          RefreshLook();
           return;
         }
     }
-    if (i == kParamPosition) v = VectAdd(v, origin);
+    if (i == kParamPosition) v = PlusOrigin(v, origin);
     value.Value = v;
   }
+  RefreshLook();
+}
+
+void TKelParticle::RefreshLook() {
+  const TVect& position = Position();
+  const TVect& color = Color();
+  Look = {position[0], position[1], Alpha(), color[0], color[1], color[2], ColorValue(), Frame()};
 }
 
 int32_t TKelParticle::Frame() const {

@@ -94,6 +94,20 @@ struct TSharedMorphMemo {
   void Begin(const TKelParticleTemplate& templ);
 };
 
+// What drawing reads of a particle, kept beside its first bytes by every update so that a
+// frame's draw does not go through the list of values: position (the system's added),
+// alpha, colour, colour value and frame number.
+struct TParticleLook {
+  float X = 0;
+  float Y = 0;
+  float Alpha = 1;
+  float Red = 255;
+  float Green = 255;
+  float Blue = 255;
+  float Fade = 0;
+  int32_t Frame = 0;
+};
+
 // One living particle. Not a library object: systems own them in plain lists.
 class TKelParticle {
 public:
@@ -115,6 +129,7 @@ public:
   int32_t Index = 0;  // its number in its system (the name is the template's name + it)
   int64_t BirthTime = 0;
   int64_t CurrentTime = 0;
+  TParticleLook Look;  // the values below as of the last update (or the defaults)
   TPlainMorph Plain;
 
   // Runs `delay` milliseconds ahead along its Position path.
@@ -131,6 +146,9 @@ public:
   float ColorValue() const { return Values[kParamColorValue].Value[0]; }
   int32_t Frame() const;
   const TVect& Size() const { return Values[kParamSize].Value; }
+
+  // Copies the drawn values into Look.
+  void RefreshLook();
 };
 
 // A new particle of the template born at `time`: cloned morphs copied, started at `time`

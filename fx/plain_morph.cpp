@@ -50,23 +50,29 @@ TVect TPlainMorph::Value(int64_t time) const {
   const int64_t ms = time + startTime_ + timeOffset_ - timeOrigin_;
   const double t = static_cast<double>(ms) * 0.001;
   const size_t n = static_cast<size_t>(dim_);
-  TVect sum{0, 0, 0}, one{0, 0, 0};
+  // The sum is kept in three separate numbers: a vector written a component at a time and
+  // read back whole waits for its stores (most of this function's time once).
+  float sum[3] = {0, 0, 0};
   for (int32_t k = 0; k < funcCount_; ++k) {
     const TFunc& f = funcs_[k];
-    switch (f.Kind) {
-      case kConstant:
-        for (size_t i = 0; i < n; ++i) one[i] = f.P[i];
-        break;
-      case kParabolic:
-        for (size_t i = 0; i < n; ++i) one[i] = ParabolicValue(f.P, f.V, f.A, i, t, false);
-        break;
-      case kPeriodic:
-        for (size_t i = 0; i < n; ++i) one[i] = PeriodicWaveValue(f.Waves[i], t, false);
-        break;
+    for (size_t i = 0; i < n; ++i) {
+      float one = 0;
+      switch (f.Kind) {
+        case kConstant:
+          one = f.P[i];
+          break;
+        case kParabolic:
+          one = ParabolicValue(f.P, f.V, f.A, i, t, false);
+          break;
+        case kPeriodic:
+          one = PeriodicWaveValue(f.Waves[i], t, false);
+          break;
+      }
+      sum[i] += f.Weight * one;
     }
-    for (size_t i = 0; i < n; ++i) sum[i] += f.Weight * one[i];
   }
-  return PlaceMorphSum(sum, dim_, scaleSet_, scale_, rotationSet_, angle_, rotation_, positionSet_, position_);
+  return PlaceMorphSum(TVect{sum[0], sum[1], sum[2]}, dim_, scaleSet_, scale_, rotationSet_, angle_, rotation_,
+                       positionSet_, position_);
 }
 
 TVect TPlainMorph::ScreenValue(int64_t time) const {

@@ -165,24 +165,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendWords(__m256i
       _mm256_add_epi16(_mm256_mullo_epi16(ap, t), _mm256_mullo_epi16(_mm256_sub_epi16(k.V255, ap), d)), 8);
 }
 
-// A draw at a whole position has the weights (0, 0, 0, 255): each pixel is its lower-right
-// neighbour times 255 / 256, and for a byte v that is (255 v) >> 8 = v - 1 (0 stays 0), a
-// saturated subtraction of 1 on all bytes at once. Particles drawn by the screen effects sit
-// on whole pixels, so this is their draw.
-__attribute__((target("avx2"))) void DrawReal32WholeAvx2(const TRealDraw& job, const TAlphaParams& p) {
-  const TFusedJob f(job);
-  const TAvx2Consts k = MakeAvx2Consts(job, p, f.AlphaFactor);
+}  // namespace
+
+namespace {
+
+// The rows of a whole-position draw: source columns C0..C1-1 and rows R0..R1-1, each pixel
+// its lower-right neighbour, blended at destRow (the destination pixel of (C0, R0)).
+__attribute__((target("avx2"), always_inline)) inline void DrawWholeRowsAvx2(const TFusedJob& f, const TAvx2Consts& k,
+                                                                             uint8_t* destRow, int64_t destRoom,
+                                                                             int64_t C0, int64_t C1, int64_t R0,
+                                                                             int64_t R1) {
   const __m256i z = _mm256_setzero_si256();
   const __m256i ones = _mm256_set1_epi8(1);
   const __m128i ones8 = _mm_set1_epi8(1);
-  uint8_t* drow = f.DestRow;
+  uint8_t* drow = destRow;
   // A row whose lower neighbours lie past the source's last row mixes nothing.
-  const int64_t rows = std::min(job.R1, f.SourceHeight - 1);
-  for (int64_t r = job.R0; r < rows; ++r, drow += f.DestPitch) {
+  const int64_t rows = std::min(R1, f.SourceHeight - 1);
+  for (int64_t r = R0; r < rows; ++r, drow += f.DestPitch) {
     const uint8_t* under = f.Bits + static_cast<size_t>((r + 1) * f.Pitch);
     const size_t alphaRow = static_cast<size_t>((r + 1) * f.AlphaPitch);
-    for (int64_t c = job.C0; c < job.C1; c += 8) {
-      const int n = static_cast<int>(std::min<int64_t>(8, job.C1 - c));
+    for (int64_t c = C0; c < C1; c += 8) {
+      const int n = static_cast<int>(std::min<int64_t>(8, C1 - c));
       // Lanes whose right neighbour lies past the source's last column mix nothing.
       const int nr = static_cast<int>(std::min<int64_t>(n, f.SourceWidth - c - 1));
       if (nr <= 0) continue;
@@ -194,9 +197,9 @@ __attribute__((target("avx2"))) void DrawReal32WholeAvx2(const TRealDraw& job, c
       const __m256i maskRight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - nr));
       const __m256i m = _mm256_subs_epu8(
           _mm256_maskload_epi32(reinterpret_cast<const int*>(under + 4 * (c + 1)), maskRight), ones);
-      const int64_t x = c - job.C0;
+      const int64_t x = c - C0;
       uint8_t* dp = drow + 4 * x;
-      const bool whole = x + 8 <= f.DestRoom;
+      const bool whole = x + 8 <= destRoom;
       const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - n));
       const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(dp), mask);
@@ -216,6 +219,53 @@ __attribute__((target("avx2"))) void DrawReal32WholeAvx2(const TRealDraw& job, c
 }
 
 }  // namespace
+
+// A draw at a whole position has the weights (0, 0, 0, 255): each pixel is its lower-right
+// neighbour times 255 / 256, and for a byte v that is (255 v) >> 8 = v - 1 (0 stays 0), a
+// saturated subtraction of 1 on all bytes at once. Particles drawn by the screen effects sit
+// on whole pixels, so this is their draw.
+__attribute__((target("avx2"))) void DrawReal32WholeAvx2(const TRealDraw& job, const TAlphaParams& p) {
+  const TFusedJob f(job);
+  const TAvx2Consts k = MakeAvx2Consts(job, p, f.AlphaFactor);
+  DrawWholeRowsAvx2(f, k, f.DestRow, f.DestRoom, job.C0, job.C1, job.R0, job.R1);
+}
+
+// The draws of a sprite batch one after another: the source's geometry is read once, the
+// mixing constants are made again only when a draw's parameters differ from the one before,
+// and the destination rows of the draw a few places ahead are fetched meanwhile.
+__attribute__((target("avx2"))) void DrawWholeBatchAvx2(const TSurface& source, TSurface& dest,
+                                                        std::span<const TWholeDraw> draws,
+                                                        std::span<const TAlphaParams> params) {
+  constexpr size_t kAhead = 4;
+  TRealDraw job;
+  job.Source = &source;
+  job.Dest = &dest;
+  job.W[3] = 255;
+  const TFusedJob f(job);
+  uint8_t* const bits = dest.Bits();
+  const auto pitch = static_cast<size_t>(dest.Pitch);
+  int32_t current = -1;
+  TAvx2Consts k{};
+  for (size_t i = 0; i < draws.size(); ++i) {
+    if (i + kAhead < draws.size()) {
+      const TWholeDraw& ahead = draws[i + kAhead];
+      const uint8_t* row = bits + static_cast<size_t>(ahead.DestY) * pitch + static_cast<size_t>(ahead.DestX) * 4;
+      const size_t last = static_cast<size_t>(ahead.C1 - ahead.C0) * 4 - 1;
+      for (int32_t r = ahead.R0; r < ahead.R1; ++r, row += pitch) {
+        __builtin_prefetch(row, 1, 3);
+        __builtin_prefetch(row + last, 1, 3);
+      }
+    }
+    const TWholeDraw& d = draws[i];
+    if (d.Params != current) {
+      current = d.Params;
+      const TAlphaParams& p = params[static_cast<size_t>(current)];
+      k = MakeAvx2Consts(job, p, p.Alpha == 255 ? 256 : p.Alpha);
+    }
+    DrawWholeRowsAvx2(f, k, bits + static_cast<size_t>(d.DestY) * pitch + static_cast<size_t>(d.DestX) * 4,
+                      dest.Width - d.DestX, d.C0, d.C1, d.R0, d.R1);
+  }
+}
 
 __attribute__((target("avx2"))) void DrawReal32Avx2(const TRealDraw& job, const TAlphaParams& p) {
   if (job.W[0] == 0 && job.W[1] == 0 && job.W[2] == 0 && job.W[3] == 255) return DrawReal32WholeAvx2(job, p);
@@ -363,6 +413,22 @@ void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p) {
     detail::DrawReal32Sse2(job, p);
 }
 
+void DrawReal32Whole(const TRealDraw& job, const TAlphaParams& p) {
+  if (detail::CpuHasAvx2())
+    detail::DrawReal32WholeAvx2(job, p);
+  else
+    detail::DrawReal32Sse2(job, p);
+}
+
+void DrawWholeBatch32(const TSurface& source, TSurface& dest, std::span<const TWholeDraw> draws,
+                      std::span<const TAlphaParams> params) {
+  if (detail::CpuHasAvx2()) return detail::DrawWholeBatchAvx2(source, dest, draws, params);
+  for (const TWholeDraw& d : draws) {
+    const TAlphaParams& p = params[static_cast<size_t>(d.Params)];
+    detail::DrawReal32Sse2(WholeJob(source, dest, d, p.Alpha), p);
+  }
+}
+
 }  // namespace zv::blend
 
 #else  // no x86 vector unit: the plain draw is the fast one
@@ -370,6 +436,15 @@ void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p) {
 namespace zv::blend {
 
 void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p) { DrawRealPlain(job, p, false); }
+void DrawReal32Whole(const TRealDraw& job, const TAlphaParams& p) { DrawRealPlain(job, p, false); }
+
+void DrawWholeBatch32(const TSurface& source, TSurface& dest, std::span<const TWholeDraw> draws,
+                      std::span<const TAlphaParams> params) {
+  for (const TWholeDraw& d : draws) {
+    const TAlphaParams& p = params[static_cast<size_t>(d.Params)];
+    DrawRealPlain(WholeJob(source, dest, d, p.Alpha), p, false);
+  }
+}
 
 }  // namespace zv::blend
 

@@ -43,6 +43,16 @@ struct TPictureRequest {
   bool Png = true;
 };
 
+// One placement of a picture drawn many times (a particle of a screen effect): the whole
+// position of its top-left corner, its alpha, colour and tint (as DrawWithAlphaChannelInReal's).
+struct TSpritePlace {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Alpha = 255;
+  uint32_t Color = 0;
+  int32_t Tint = 0;
+};
+
 struct TSurfaceSize {
   int32_t Width = 0;
   int32_t Height = 0;
@@ -129,6 +139,11 @@ public:
   // a frame): nothing unless both have pixel memory.
   void DrawWithAlphaChannelInReal(const TSurface& source, TSurface& dest, double x, double y, int alpha,
                                   std::optional<TRect> rect = std::nullopt, uint32_t color = 0, int tint = 0);
+  // One picture at many whole positions, each cut to `clip` (inclusive edges) and drawn as
+  // DrawWithAlphaChannelInReal draws it there, in order: the same bytes, with the clip, the
+  // weights and the mixing constants worked out once for the batch instead of once a draw.
+  void DrawSpritesInReal(const TSurface& source, TSurface& dest, std::span<const TSpritePlace> places,
+                         const TRect& clip);
   void ExtDraw(std::string_view source, std::string_view dest, std::span<const TGlyphRequest> glyphs,
                int count);
   void DrawColorRect(std::string_view name, TRect rect, int alpha, uint32_t color);

@@ -3,6 +3,8 @@
 // particles, multi-frame pictures and text particles; each particle marks what it covers.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "core/kel_exception.h"
 #include "core/text_helpers.h"
@@ -94,6 +96,14 @@ bool ClipRealDraw(std::optional<TRect> srcRect, const TRect& clip, int32_t heigh
   return r.Right >= r.Left && r.Bottom >= r.Top;
 }
 
+// Whether two particles have the same alpha, colour and colour value, bit for bit (a NaN
+// compares equal to itself here, and 0 and -0 differ: either way the bytes are worked out
+// again or are the same).
+bool SameLook(const TParticleView& a, const TParticleView& b) {
+  static_assert(offsetof(TParticleView, Fade) == offsetof(TParticleView, Alpha) + 4 * sizeof(float));
+  return std::memcmp(&a.Alpha, &b.Alpha, 5 * sizeof(float)) == 0;
+}
+
 // Particles are drawn in their order, which scatters them over the screen: the destination
 // rows of the particle this many places ahead are fetched while the current one is drawn.
 constexpr size_t kPrefetchAhead = 4;
@@ -166,20 +176,35 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
     const TSurface* pictureSurface = alphaKind ? surfaces_.FindSurface(picture) : nullptr;
     TSurface* destSurface = alphaKind ? surfaces_.FindSurface(dest) : nullptr;
     const int bytesPerPixel = surfaces_.Format.BytesPerPixel();
+    // Alpha particles on whole pixels, one picture each: drawn together after the loop.
+    const bool batch = pictureSurface != nullptr && destSurface != nullptr && !how.KeepFractions && !multiFrame;
+    sprites_.clear();
 
     const std::span<const TParticleView> particles = system.Particles;
+    struct {
+      int32_t Alpha = 0;
+      uint32_t Color = 0;
+      uint8_t Fade = 0;
+    } look;
     for (size_t k = 0; k < particles.size(); ++k) {
       const TParticleView& p = particles[k];
-      if (destSurface != nullptr && k + kPrefetchAhead < particles.size()) {
+      if (destSurface != nullptr && !batch && k + kPrefetchAhead < particles.size()) {
         const TParticleView& ahead = particles[k + kPrefetchAhead];
         blend::PrefetchDrawArea(*destSurface, bytesPerPixel, how.OriginX + ahead.X - width / 2,
                                 how.OriginY + ahead.Y - height / 2, width, height);
       }
       try {
-        int32_t alpha = ByteOf(p.Alpha * 255);
+        // Particles born together share their alpha, colour and colour value: the bytes of the
+        // particle before are kept when its values are the same.
+        if (k == 0 || !SameLook(p, particles[k - 1])) {
+          look.Alpha = ByteOf(static_cast<double>(p.Alpha) * 255);
+          look.Color = RgbColor(ByteOf(p.Red), ByteOf(p.Green), ByteOf(p.Blue));
+          look.Fade = p.Fade == 0 ? 0 : std::max<uint8_t>(1, ByteOf((1 - static_cast<double>(p.Fade)) * 255));
+        }
+        int32_t alpha = look.Alpha;
         if (how.MasterAlpha != 255) alpha = alpha * how.MasterAlpha / 256;
-        uint32_t color = RgbColor(ByteOf(p.Red), ByteOf(p.Green), ByteOf(p.Blue));
-        uint8_t fade = p.Fade == 0 ? 0 : std::max<uint8_t>(1, ByteOf((1 - p.Fade) * 255));
+        uint32_t color = look.Color;
+        uint8_t fade = look.Fade;
         if (how.Tint.Flag != 0) {
           color = how.Tint.Color;
           fade = how.Tint.Flag;
@@ -226,6 +251,10 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
               surfaces_.DrawShader(dest, picture, std::nullopt, area.Left, area.Top, kAddBufferSurface);
             break;
           default: {
+            if (batch) {
+              sprites_.push_back({area.Left, area.Top, alpha, color, fade});
+              break;
+            }
             if (pictureSurface == nullptr || destSurface == nullptr) break;
             double drawX = how.KeepFractions ? x : area.Left, drawY = how.KeepFractions ? y : area.Top;
             TRect r;
@@ -236,6 +265,13 @@ void TEffectsManager::DrawEffectParticles(const IScreenEffect& effect, const std
         }
       } catch (const std::exception&) {
         // One particle that cannot be drawn does not stop the others.
+      }
+    }
+    if (batch && !sprites_.empty()) {
+      try {
+        surfaces_.DrawSpritesInReal(*pictureSurface, *destSurface, sprites_, how.Clip);
+      } catch (const std::exception&) {
+        // Drawn as far as it could be; the next system is drawn all the same.
       }
     }
   });

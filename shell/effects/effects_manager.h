@@ -15,6 +15,7 @@
 
 #include "core/geometry_types.h"
 #include "core/memory_stream.h"
+#include "render/surf_engine.h"
 #include "shell/frame/redraw_grid.h"
 #include "shell/effects/screen_effect.h"
 
@@ -172,6 +173,9 @@ private:
 
   TSurfEngine& surfaces_;
   TRedrawGrid& grid_;
+  // The whole-position places of one system's particles, drawn as one batch (kept between
+  // frames so that drawing allocates nothing).
+  std::vector<TSpritePlace> sprites_;
 };
 
 // The morph script of a path effect: "Set Linear; Set Timing 0.5; Path (300,-100)

@@ -42,15 +42,8 @@ void TParticleScreenEffect::ForEachSystem(const std::function<void(const TPartic
     const int32_t framePerLineParam = system->Template != nullptr ? system->Template->ParamIndex("FramePerLine") : -1;
     for (size_t k = 0; k < system->Particles.size(); ++k) {
       const TKelParticle& p = *system->Particles[k];
-      TParticleView& v = views_[k];
-      v.X = p.Position()[0];
-      v.Y = p.Position()[1];
-      v.Alpha = p.Alpha();
-      v.Red = p.Color()[0];
-      v.Green = p.Color()[1];
-      v.Blue = p.Color()[2];
-      v.Fade = p.ColorValue();
-      v.Frame = p.Frame();
+      const TParticleLook& look = p.Look;
+      views_[k] = {look.X, look.Y, look.Alpha, look.Red, look.Green, look.Blue, look.Fade, look.Frame};
       if (k == 0 && framePerLineParam >= 0)
         framePerLine = static_cast<int32_t>(p.Values[static_cast<size_t>(framePerLineParam)].Value[0]);
     }

@@ -17,15 +17,16 @@
 namespace zv {
 
 // One particle as it is drawn: position relative to the effect's origin, alpha 0..1,
-// colour channels 0..255, fade 0..1 (0: no tint) and frame number.
+// colour channels 0..255, fade 0..1 (0: no tint) and frame number. Single precision, as the
+// particles keep them: thousands are read every frame.
 struct TParticleView {
-  double X = 0;
-  double Y = 0;
-  double Alpha = 1;
-  double Red = 255;
-  double Green = 255;
-  double Blue = 255;
-  double Fade = 0;
+  float X = 0;
+  float Y = 0;
+  float Alpha = 1;
+  float Red = 255;
+  float Green = 255;
+  float Blue = 255;
+  float Fade = 0;
   int32_t Frame = 0;
 };
 

@@ -5,20 +5,6 @@
 
 namespace zv {
 
-void TRedrawGrid::FillRedrawRect(const TRect& rect) {
-  // Nothing for an empty rectangle, or one wholly left of or above the screen (truncation
-  // would put it in column or row 0).
-  if (rect.Right < rect.Left || rect.Bottom < rect.Top || rect.Right < 0 || rect.Bottom < 0) return;
-  // Division truncating toward zero, as the grid always did: a rectangle that starts a few
-  // pixels left of the screen still starts at column 0.
-  const int32_t c0 = std::max(0, rect.Left / kGridCellSize);
-  const int32_t c1 = std::min(kGridColumns - 1, rect.Right / kGridCellSize);
-  const int32_t r0 = std::max(0, rect.Top / kGridCellSize);
-  const int32_t r1 = std::min(kGridRows - 1, rect.Bottom / kGridCellSize);
-  for (int32_t r = r0; r <= r1; ++r)
-    for (int32_t c = c0; c <= c1; ++c) cells_[static_cast<size_t>(r * kGridColumns + c)] = kCellMarked;
-}
-
 void TRedrawGrid::MarkAllCells(uint8_t value) { cells_.fill(value); }
 
 void TRedrawGrid::MakeRedrawRects(TRects& rects) {

@@ -6,6 +6,7 @@
 // marked and in the next one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,29 @@ class TRedrawGrid {
 public:
   // FillRedrawRect: marks every cell the rectangle touches, its right and bottom edges
   // counting as inside ((0, 0, 20, 20) marks four cells). Parts beyond the screen are cut.
-  void FillRedrawRect(const TRect& rect);
+  // Inline: thousands of particles a frame each mark the one to four cells they cover.
+  void FillRedrawRect(const TRect& rect) {
+    // Nothing for an empty rectangle, or one wholly left of or above the screen (truncation
+    // would put it in column or row 0).
+    if (rect.Right < rect.Left || rect.Bottom < rect.Top || rect.Right < 0 || rect.Bottom < 0) return;
+    // Division truncating toward zero, as the grid always did: a rectangle that starts a few
+    // pixels left of the screen still starts at column 0.
+    const int32_t c0 = std::max(0, rect.Left / kGridCellSize);
+    const int32_t c1 = std::min(kGridColumns - 1, rect.Right / kGridCellSize);
+    const int32_t r0 = std::max(0, rect.Top / kGridCellSize);
+    const int32_t r1 = std::min(kGridRows - 1, rect.Bottom / kGridCellSize);
+    if (c1 < c0) return;
+    uint8_t* row = cells_.data() + r0 * kGridColumns;
+    for (int32_t r = r0; r <= r1; ++r, row += kGridColumns) {
+      if (c1 - c0 <= 1) {
+        // One or two cells: two stores instead of a call to fill them.
+        row[c0] = kCellMarked;
+        row[c1] = kCellMarked;
+      } else {
+        std::fill(row + c0, row + c1 + 1, kCellMarked);
+      }
+    }
+  }
   // Marks the whole screen.
   void MarkWholeScreen() { FillRedrawRect(kWholeScreenRect); }
   // MarkAllCells: sets every cell to the value.

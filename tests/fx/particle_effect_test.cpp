@@ -3,6 +3,7 @@
 // and the messages of broken effect files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -219,7 +220,8 @@ TEST(ParticleEffect, SharedValuesReusedInATickAreTheValuesEachParticleWouldGet) 
   // Particles born together (initial ones staggered along a shared path, throws of two) and
   // apart (throws every 50 ms); shared morphs of time alone, a shared morph fed by a child
   // morph (whose values are never reused), a 3D morph seen on the screen, and cloned ones. After
-  // each tick every particle's values must be what updating it alone gives.
+  // each tick every particle's values must be what updating it alone gives, and what the draw
+  // reads of it the same values.
   const std::string functions = kMove + R"(
       <Function Name="Wave" Dim="1" Type="periodic"><XParam>0.4*sin(5*t)+0.5</XParam></Function>
       <Function Name="Path" Dim="2" Type="piecewise"><Script>Set Timing 0.3; Path (0,0) (60,20) (0,40); Ending Loop;</Script></Function>
@@ -249,6 +251,13 @@ TEST(ParticleEffect, SharedValuesReusedInATickAreTheValuesEachParticleWouldGet) 
       TKelParticleSystem& s = *e->System(i);
       ASSERT_GT(s.Count(), 0);
       for (const auto& p : s.Particles) {
+        // What the draw reads is what the values are.
+        const TParticleLook& look = p->Look;
+        ASSERT_EQ((std::array<float, 7>{look.X, look.Y, look.Alpha, look.Red, look.Green, look.Blue, look.Fade}),
+                  (std::array<float, 7>{p->Position()[0], p->Position()[1], p->Alpha(), p->Color()[0], p->Color()[1],
+                                        p->Color()[2], p->ColorValue()}))
+            << s.Name() << " particle " << p->Index << " at " << t;
+        ASSERT_EQ(look.Frame, p->Frame());
         if (p->Dead) continue;
         std::vector<TVect> ticked;
         for (const TKelParticle::TValue& v : p->Values) ticked.push_back(v.Value);
