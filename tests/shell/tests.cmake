@@ -46,7 +46,7 @@ add_test(NAME shell_record_replay
                  -DWORK=${zv_shell_work}/record_replay -P ${CMAKE_CURRENT_LIST_DIR}/record_replay.cmake)
 set_tests_properties(shell_record_replay PROPERTIES ENVIRONMENT "${zv_run_env}" TIMEOUT 600 LABELS "game;headless")
 
-# The short soak: three levels of both campaigns with the bot and random input, under the
+# The short soak: twenty levels of both campaigns with the bot and random input, under the
 # sanitizers with the leak check (scripts/soak.sh plays a thousand). A first start, as the
 # long soak's: the soak types a name into WYourName before the title.
 add_test(NAME shell_soak_short
