@@ -171,49 +171,80 @@ namespace {
 
 // The rows of a whole-position draw: source columns C0..C1-1 and rows R0..R1-1, each pixel
 // its lower-right neighbour, blended at destRow (the destination pixel of (C0, R0)).
+// The lanes of one step of a whole-position draw: n pixels of the row, of which the first nr
+// have their lower-right neighbour inside the source, and the masks of those counts.
+struct TWholeLanes {
+  __m128i KeepAlpha;  // nr bytes of ones
+  __m256i Mask;       // n lanes of ones
+  __m256i MaskRight;  // nr lanes of ones
+};
+
+__attribute__((target("avx2"), always_inline)) inline TWholeLanes WholeLanes(int n, int nr) {
+  return {ByteMask(nr), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - n)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - nr))};
+}
+
+// One step: up to eight pixels at dp from the source row below (`under`, alphas from
+// alphaRow), columns c.. of the source; whole: eight pixels lie inside the destination row.
+__attribute__((target("avx2"), always_inline)) inline void DrawWholeStepAvx2(const TFusedJob& f, const TAvx2Consts& k,
+                                                                             const uint8_t* under, size_t alphaRow,
+                                                                             int64_t c, const TWholeLanes& lanes,
+                                                                             uint8_t* dp, bool whole) {
+  const __m256i z = _mm256_setzero_si256();
+  const __m128i a8 = _mm_subs_epu8(
+      _mm_and_si128(Load16BytesAvx2(f.Alphas, f.AlphaBytes, alphaRow + static_cast<size_t>(c + 1)), lanes.KeepAlpha),
+      _mm_set1_epi8(1));
+  const __m128i a = _mm_cvtepu8_epi16(a8);
+  if (AllZero(a)) return;
+  const __m128i ap = _mm_srli_epi16(_mm_mullo_epi16(a, k.Factor), 8);
+  const __m256i m = _mm256_subs_epu8(
+      _mm256_maskload_epi32(reinterpret_cast<const int*>(under + 4 * (c + 1)), lanes.MaskRight), _mm256_set1_epi8(1));
+  const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
+                           : _mm256_maskload_epi32(reinterpret_cast<const int*>(dp), lanes.Mask);
+  const __m256i apBoth = _mm256_broadcastsi128_si256(ap);
+  const __m256i rLo = BlendWords(_mm256_unpacklo_epi8(m, z), _mm256_unpacklo_epi8(dv, z),
+                                 _mm256_shuffle_epi8(apBoth, k.SpreadLo), k);
+  const __m256i rHi = BlendWords(_mm256_unpackhi_epi8(m, z), _mm256_unpackhi_epi8(dv, z),
+                                 _mm256_shuffle_epi8(apBoth, k.SpreadHi), k);
+  const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_cvtepu16_epi32(a), z), k.Byte3);
+  const __m256i out = _mm256_blendv_epi8(_mm256_packus_epi16(rLo, rHi), dv, keep);
+  if (whole)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), out);
+  else
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dp), lanes.Mask, out);
+}
+
+// The rows of a whole-position draw: source columns C0..C1-1 and rows R0..R1-1, each pixel
+// its lower-right neighbour, blended at destRow (the destination pixel of (C0, R0)).
 __attribute__((target("avx2"), always_inline)) inline void DrawWholeRowsAvx2(const TFusedJob& f, const TAvx2Consts& k,
                                                                              uint8_t* destRow, int64_t destRoom,
                                                                              int64_t C0, int64_t C1, int64_t R0,
                                                                              int64_t R1) {
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i ones = _mm256_set1_epi8(1);
-  const __m128i ones8 = _mm_set1_epi8(1);
   uint8_t* drow = destRow;
   // A row whose lower neighbours lie past the source's last row mixes nothing.
   const int64_t rows = std::min(R1, f.SourceHeight - 1);
+  if (C1 - C0 <= 8) {
+    // One step a row (particles): its lanes and masks are the same on every row.
+    const int n = static_cast<int>(C1 - C0);
+    // Lanes whose right neighbour lies past the source's last column mix nothing.
+    const int nr = static_cast<int>(std::min<int64_t>(n, f.SourceWidth - C0 - 1));
+    if (nr <= 0) return;
+    const TWholeLanes lanes = WholeLanes(n, nr);
+    const bool whole = 8 <= destRoom;
+    for (int64_t r = R0; r < rows; ++r, drow += f.DestPitch)
+      DrawWholeStepAvx2(f, k, f.Bits + static_cast<size_t>((r + 1) * f.Pitch),
+                        static_cast<size_t>((r + 1) * f.AlphaPitch), C0, lanes, drow, whole);
+    return;
+  }
   for (int64_t r = R0; r < rows; ++r, drow += f.DestPitch) {
     const uint8_t* under = f.Bits + static_cast<size_t>((r + 1) * f.Pitch);
     const size_t alphaRow = static_cast<size_t>((r + 1) * f.AlphaPitch);
     for (int64_t c = C0; c < C1; c += 8) {
       const int n = static_cast<int>(std::min<int64_t>(8, C1 - c));
-      // Lanes whose right neighbour lies past the source's last column mix nothing.
       const int nr = static_cast<int>(std::min<int64_t>(n, f.SourceWidth - c - 1));
       if (nr <= 0) continue;
-      const __m128i a8 = _mm_subs_epu8(
-          _mm_and_si128(Load16BytesAvx2(f.Alphas, f.AlphaBytes, alphaRow + static_cast<size_t>(c + 1)), ByteMask(nr)), ones8);
-      const __m128i a = _mm_cvtepu8_epi16(a8);
-      if (AllZero(a)) continue;
-      const __m128i ap = _mm_srli_epi16(_mm_mullo_epi16(a, k.Factor), 8);
-      const __m256i maskRight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - nr));
-      const __m256i m = _mm256_subs_epu8(
-          _mm256_maskload_epi32(reinterpret_cast<const int*>(under + 4 * (c + 1)), maskRight), ones);
       const int64_t x = c - C0;
-      uint8_t* dp = drow + 4 * x;
-      const bool whole = x + 8 <= destRoom;
-      const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOnes + 8 - n));
-      const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp))
-                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(dp), mask);
-      const __m256i apBoth = _mm256_broadcastsi128_si256(ap);
-      const __m256i rLo = BlendWords(_mm256_unpacklo_epi8(m, z), _mm256_unpacklo_epi8(dv, z),
-                                     _mm256_shuffle_epi8(apBoth, k.SpreadLo), k);
-      const __m256i rHi = BlendWords(_mm256_unpackhi_epi8(m, z), _mm256_unpackhi_epi8(dv, z),
-                                     _mm256_shuffle_epi8(apBoth, k.SpreadHi), k);
-      const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_cvtepu16_epi32(a), z), k.Byte3);
-      const __m256i out = _mm256_blendv_epi8(_mm256_packus_epi16(rLo, rHi), dv, keep);
-      if (whole)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp), out);
-      else
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dp), mask, out);
+      DrawWholeStepAvx2(f, k, under, alphaRow, c, WholeLanes(n, nr), drow + 4 * x, x + 8 <= destRoom);
     }
   }
 }

@@ -1,5 +1,6 @@
 // DrawSpritesInReal against the draw it stands for: each place cut to the clip rectangle as
-// the effects cut a whole-position particle, then DrawWithAlphaChannelInReal, in order. The
+// the effects cut a whole-position particle, then DrawWithAlphaChannelInReal with the plain
+// per-pixel formula, in order. The
 // batch must leave the same bytes for every depth, clip and sprite, including places half
 // off the destination, off the clip, with a clip reaching left of the screen, and alphas
 // and tints outside 0..255.
@@ -88,7 +89,9 @@ TEST(SpriteBatch, LeavesTheBytesOfOneDrawAPlace) {
   for (const Case& c : cases) {
     std::mt19937 rng(17);
     TSurfEngine batch = test::MakeEngine(c.bits), single = test::MakeEngine(c.bits);
-    batch.UseFastPaths = single.UseFastPaths = c.fastPaths;
+    // The reference draws every place with the plain per-pixel formula.
+    batch.UseFastPaths = c.fastPaths;
+    single.UseFastPaths = false;
     // Every surface is made before any is held: the store moves them as it grows.
     const uint32_t background = c.bits == 16 ? 0x7BEFu : 0x00806040u;
     std::mt19937 spriteRng(3), spriteRng2(3);
