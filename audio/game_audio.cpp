@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
+#include "core/files/memory_stream.h"
 #include "core/kel_exception.h"
-#include "core/memory_stream.h"
 
 namespace zv {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/file_folder.h"
-#include "core/memory_stream.h"
+#include "core/files/file_folder.h"
+#include "core/files/memory_stream.h"
 
 namespace zv {
 

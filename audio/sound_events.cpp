@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/memory_stream.h"
+#include "core/files/memory_stream.h"
 
 namespace zv {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 
 namespace zv {
 

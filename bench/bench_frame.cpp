@@ -20,27 +20,27 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_log.h"
-#include "game/frag_numbers.h"
-#include "game/geometry_builder.h"
-#include "game/geometry_files.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/geometry/geometry_builder.h"
+#include "game/geometry/geometry_files.h"
 #include "game/play/board/fit_test.h"
 #include "game/play/board/free_regions.h"
-#include "game/play/session/game_tick.h"
 #include "game/play/board/placing.h"
-#include "game/play/harness/play_harness.h"
-#include "game/play/tray/tray.h"
 #include "game/play/board/zones.h"
+#include "game/play/harness/play_harness.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/tray/tray.h"
 #include "platform/headless_display.h"
 #include "render/pixel_format.h"
 #include "shell/board/board_layers.h"
 #include "shell/frame/frame_background.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/frame/frame_draw.h"
-#include "ui/fonts/kel_font_engine.h"
-#include "ui/engine/kel_interface_engine.h"
 #include "ui/drawing/surf_graphic.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/fonts/kel_font_engine.h"
 
 namespace zv {
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_log.h"
 #include "render/pixel_format.h"
 #include "render/surf_engine.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "game/progression/player_modes.h"
 #include "shell/players/player_record.h"
 #include "shell/players/player_store.h"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/file_save.h"
-#include "game/frag_numbers.h"
-#include "game/geometry_builder.h"
+#include "core/files/file_save.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/geometry/geometry_builder.h"
 #include "game/play/board/free_regions.h"
-#include "game/play/session/game_tick.h"
 #include "game/play/harness/play_bot.h"
 #include "game/play/harness/play_harness.h"
+#include "game/play/session/game_tick.h"
 #include "game/play/tray/tray.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <system_error>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/tick.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "game/level_model.h"
+#include "game/levels/level_model.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 
 #include "editor/level_editor.h"
 #include "editor/level_painting.h"
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "shell/board/board_layers.h"
 #include "shell/frame/frame_background.h"
 #include "shell/kel_game_engine.h"

@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
-#include "game/xml_files.h"
 #include "editor/editor_handlers.h"
 #include "editor/level_editor.h"
 #include "editor/level_parameters.h"
+#include "game/catalogues/xml_files.h"
 #include "shell/kel_game_engine.h"
-#include "ui/widgets/lists/kel_grid.h"
 #include "ui/widgets/choices/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 

@@ -5,8 +5,8 @@
 #include "editor/editor_handlers.h"
 #include "editor/level_editor.h"
 #include "editor/level_painting.h"
-#include "game/board_transform.h"
-#include "game/frag_lookup.h"
+#include "game/geometry/board_transform.h"
+#include "game/geometry/frag_lookup.h"
 #include "shell/kel_game_engine.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level_model.h"
+#include "game/levels/level_model.h"
 #include "game/play/harness/play_bot.h"
 #include "game/play/harness/play_harness.h"
 

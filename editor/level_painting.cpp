@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/frag_numbers.h"
+#include "game/geometry/frag_numbers.h"
 
 namespace zv {
 

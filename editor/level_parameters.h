@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/level_model.h"
+#include "game/levels/level_model.h"
 
 namespace zv {
 

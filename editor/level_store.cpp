@@ -2,9 +2,9 @@
 // (game/packs/level_pack_store.h).
 #include "editor/level_store.h"
 
-#include "core/xml.h"
-#include "game/level_files.h"
-#include "game/level_text.h"
+#include "core/xml/xml.h"
+#include "game/levels/level_files.h"
+#include "game/levels/level_text.h"
 #include "game/packs/level_pack_files.h"
 #include "game/packs/level_pack_store.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "editor/shape_editor.h"
-#include "game/frag_numbers.h"
-#include "game/geometry_tables.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/geometry/geometry_tables.h"
 #include "render/surf_engine.h"
 #include "shell/board/board_layers.h"
 #include "shell/board/level_preview.h"

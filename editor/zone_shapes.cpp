@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "game/frag_numbers.h"
-#include "game/zone_type_files.h"
+#include "game/catalogues/zone_type_files.h"
+#include "game/geometry/frag_numbers.h"
 
 namespace zv {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/lists.h"
-#include "game/catalogues.h"
+#include "game/catalogues/catalogues.h"
 
 namespace zv {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 

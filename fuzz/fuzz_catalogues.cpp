@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "core/kel_log.h"
-#include "game/amulet_files.h"
-#include "game/bonus_files.h"
-#include "game/episode_files.h"
+#include "game/catalogues/amulet_files.h"
+#include "game/catalogues/bonus_files.h"
+#include "game/catalogues/episode_files.h"
 #include "game/game_state.h"
 
 namespace {

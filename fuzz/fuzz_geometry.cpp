@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/memory_stream.h"
 #include "core/kel_log.h"
-#include "core/memory_stream.h"
-#include "game/geometry_builder.h"
-#include "game/geometry_files.h"
+#include "game/geometry/geometry_builder.h"
+#include "game/geometry/geometry_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "fuzz/ui_world.h"
 #include "shell/languages/language_files.h"

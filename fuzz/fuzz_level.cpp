@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "core/kel_log.h"
-#include "core/xml.h"
-#include "game/geometry_builder.h"
-#include "game/level_files.h"
+#include "core/xml/xml.h"
+#include "game/catalogues/xml_files.h"
+#include "game/catalogues/zone_type_files.h"
+#include "game/geometry/geometry_builder.h"
+#include "game/levels/level_files.h"
 #include "game/packs/level_pack_files.h"
-#include "game/xml_files.h"
-#include "game/zone_type_files.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_log.h"
+#include "game/catalogues/xml_files.h"
 #include "game/packs/level_pack_store.h"
-#include "game/xml_files.h"
 #include "shell/packs/custom_list.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/files/memory_stream.h"
 #include "core/kel_log.h"
-#include "core/memory_stream.h"
 #include "render/surf_engine.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/memory_stream.h"
-#include "core/picture_streams.h"
-#include "core/png_codec.h"
-#include "core/raw_picture.h"
+#include "core/files/memory_stream.h"
+#include "core/pictures/picture_streams.h"
+#include "core/pictures/png_codec.h"
+#include "core/pictures/raw_picture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/memory_stream.h"
-#include "core/scrambler.h"
+#include "core/files/memory_stream.h"
+#include "core/files/scrambler.h"
 #include "core/text_helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <charconv>
 
 #include "core/kel_exception.h"
-#include "core/xml_text.h"
+#include "core/xml/xml_text.h"
 
 namespace zv {
 

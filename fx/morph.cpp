@@ -7,8 +7,8 @@
 #include "core/kel_exception.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
-#include "core/xml.h"
-#include "core/xml_text.h"
+#include "core/xml/xml.h"
+#include "core/xml/xml_text.h"
 #include "fx/fx_text.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 
 #include "core/kel_exception.h"
 #include "core/text_helpers.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "fx/fx_text.h"
 #include "fx/piecewise_func.h"
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/text_helpers.h"
-#include "core/xml.h"
-#include "core/xml_text.h"
+#include "core/xml/xml.h"
+#include "core/xml/xml_text.h"
 #include "fx/fx_text.h"
 #include "fx/piecewise_func.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "core/files/memory_stream.h"
 #include "core/random.h"
 #include "fx/kel_base_object.h"
 #include "fx/morph.h"

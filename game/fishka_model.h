@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/lists.h"
-#include "game/frag_numbers.h"
-#include "game/level_model.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/levels/level_model.h"
 
 namespace zv {
 

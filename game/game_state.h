@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/lists.h"
-#include "game/catalogues.h"
+#include "game/catalogues/catalogues.h"
 #include "game/fishka_model.h"
 #include "game/player_model.h"
 

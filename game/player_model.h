@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/lists.h"
-#include "game/saved_level.h"
+#include "game/levels/saved_level.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // What both displays share: presenting into the back buffer and saving screenshots.
 #include "platform/display.h"
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "render/picture_codec.h"
 
 namespace zv::platform {

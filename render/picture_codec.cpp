@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/jpeg_codec.h"
-#include "core/png_codec.h"
+#include "core/pictures/jpeg_codec.h"
+#include "core/pictures/png_codec.h"
 
 namespace zv {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/memory_stream.h"
 #include "core/geometry_types.h"
-#include "core/memory_stream.h"
-#include "render/pixel_format.h"
 #include "render/picture_codec.h"
+#include "render/pixel_format.h"
 #include "render/surface.h"
 #include "render/surface_shader.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "render/kel_game_exception.h"
 #include "render/surf_engine.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "render/kel_game_exception.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "core/kel_log.h"
 #include "render/kel_game_exception.h"
 #include "render/surf_engine.h"

@@ -14,23 +14,23 @@
 #include <string>
 
 #include "audio/game_audio.h"
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "core/geometry_types.h"
 #include "core/random.h"
 #include "game/game_state.h"
-#include "game/geometry_tables.h"
+#include "game/geometry/geometry_tables.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "render/surf_engine.h"
 #include "shell/frame/frame_compose.h"
+#include "shell/players/player_store.h"
+#include "shell/screens/screen_extension.h"
 #include "shell/startup/game_folders.h"
 #include "shell/startup/game_log.h"
 #include "shell/startup/game_options.h"
-#include "shell/screens/screen_extension.h"
-#include "shell/players/player_store.h"
-#include "ui/fonts/kel_font_engine.h"
-#include "ui/engine/kel_interface_engine.h"
 #include "ui/drawing/surf_graphic.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/fonts/kel_font_engine.h"
 
 namespace zv {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <set>
 
-#include "core/file_save.h"
-#include "core/xml_text.h"
-#include "game/level_files.h"
-#include "game/level_text.h"
-#include "game/xml_files.h"
+#include "core/files/file_save.h"
+#include "core/xml/xml_text.h"
+#include "game/catalogues/xml_files.h"
+#include "game/levels/level_files.h"
+#include "game/levels/level_text.h"
 
 namespace zv {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/xml.h"
-#include "game/catalogues.h"
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
+#include "core/xml/xml.h"
+#include "game/catalogues/catalogues.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
 
 namespace zv {
 

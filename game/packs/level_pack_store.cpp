@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/xml_files.h"
 #include "game/game_state.h"
 #include "game/packs/level_pack_files.h"
-#include "game/xml_files.h"
 
 namespace zv {
 

@@ -29,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/catalogues.h"
-#include "game/geometry_tables.h"
-#include "game/level_files.h"
-#include "game/level_model.h"
+#include "game/catalogues/catalogues.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_files.h"
+#include "game/levels/level_model.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
-#include "game/episode_files.h"
+#include "game/catalogues/episode_files.h"
 
 namespace zv {
 

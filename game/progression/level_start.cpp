@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/lists.h"
-#include "game/bonus_files.h"
-#include "game/episode_files.h"
-#include "game/level_files.h"
+#include "game/catalogues/bonus_files.h"
+#include "game/catalogues/episode_files.h"
+#include "game/levels/level_files.h"
 #include "game/play/session/game_tick.h"
 #include "game/progression/campaign.h"
 #include "game/progression/player_modes.h"

@@ -1,7 +1,7 @@
 // The recording campaign host.
 #include "game/progression/recording_campaign_host.h"
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 
 namespace zv {
 

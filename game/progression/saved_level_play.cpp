@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/lists.h"
-#include "game/frag_numbers.h"
+#include "game/geometry/frag_numbers.h"
 #include "game/play/board/zones.h"
 
 namespace zv {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "game/levels/saved_level.h"
 #include "game/play/session/play_session.h"
-#include "game/saved_level.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "render/compose/archive_sums.h"

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <zlib.h>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 
 namespace zv {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/raw_picture.h"
+#include "core/pictures/raw_picture.h"
 
 namespace zv {
 

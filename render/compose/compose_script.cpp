@@ -6,10 +6,10 @@
 #include <optional>
 #include <span>
 
-#include "core/jpeg_codec.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "core/png_codec.h"
+#include "core/pictures/jpeg_codec.h"
+#include "core/pictures/png_codec.h"
 #include "core/text_helpers.h"
 #include "render/compose/compose_picture.h"
 

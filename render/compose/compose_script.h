@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/raw_picture.h"
+#include "core/pictures/raw_picture.h"
 
 namespace zv {
 

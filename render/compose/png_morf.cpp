@@ -6,12 +6,12 @@
 #include <charconv>
 #include <system_error>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "core/picture_streams.h"
-#include "core/png_codec.h"
+#include "core/pictures/picture_streams.h"
+#include "core/pictures/png_codec.h"
 #include "core/text_helpers.h"
 #include "render/compose/compose_script.h"
 

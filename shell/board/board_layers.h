@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/geometry_types.h"
-#include "game/geometry_tables.h"
 #include "game/fishka_model.h"
+#include "game/geometry/geometry_tables.h"
 #include "game/play/board/fit_test.h"
 #include "shell/frame/frame_state.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/session/play_session.h"
 #include "shell/board/board_layers.h"
 

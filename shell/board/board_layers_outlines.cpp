@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/session/play_session.h"
 #include "game/play/stacker/stacker.h"
 #include "shell/board/board_layers.h"

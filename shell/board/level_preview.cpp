@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/fit_test.h"
 #include "shell/board/board_layers.h"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
-#include "game/saved_level.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
+#include "game/levels/saved_level.h"
 #include "render/surf_engine.h"
 
 namespace zv {

@@ -5,9 +5,9 @@
 // the preview's own name only: a level name with a folder in it or ".." writes nothing.
 #include "shell/board/level_preview.h"
 
-#include "core/file_save.h"
-#include "core/png_codec.h"
-#include "game/xml_files.h"
+#include "core/files/file_save.h"
+#include "core/pictures/png_codec.h"
+#include "game/catalogues/xml_files.h"
 #include "shell/kel_game_engine.h"
 
 namespace zv {

@@ -3,12 +3,12 @@
 // sure the frag pictures it is drawn with are loaded.
 #include <string>
 
-#include "game/level_files.h"
+#include "game/levels/level_files.h"
 #include "game/play/session/game_tick.h"
 #include "game/progression/campaign.h"
 #include "shell/board/board_layers.h"
-#include "shell/kel_game_engine.h"
 #include "shell/board/level_preview.h"
+#include "shell/kel_game_engine.h"
 #include "shell/screens/screen_host.h"
 
 namespace zv {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "core/files/memory_stream.h"
 #include "core/geometry_types.h"
-#include "core/memory_stream.h"
 #include "render/surf_engine.h"
-#include "shell/frame/redraw_grid.h"
 #include "shell/effects/screen_effect.h"
+#include "shell/frame/redraw_grid.h"
 
 namespace zv {
 

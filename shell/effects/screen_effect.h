@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/memory_stream.h"
+#include "core/files/memory_stream.h"
 
 namespace zv {
 

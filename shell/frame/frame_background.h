@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/memory_stream.h"
+#include "core/files/memory_stream.h"
 #include "shell/frame/frame_state.h"
 
 namespace zv {

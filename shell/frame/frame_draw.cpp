@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files/memory_stream.h"
 #include "core/lists.h"
-#include "core/memory_stream.h"
 #include "core/text_helpers.h"
-#include "game/board_transform.h"
-#include "game/frag_lookup.h"
+#include "game/geometry/board_transform.h"
+#include "game/geometry/frag_lookup.h"
 #include "game/play/session/play_session.h"
 #include "game/play/tray/tray.h"
 #include "shell/board/board_layers.h"

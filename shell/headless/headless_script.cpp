@@ -11,19 +11,19 @@
 #include <map>
 #include <optional>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/text_helpers.h"
 #include "game/play/harness/play_bot.h"
-#include "game/progression/campaign.h"
 #include "game/play/harness/player_hand.h"
+#include "game/progression/campaign.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
-#include "shell/startup/game_folders.h"
 #include "shell/headless/headless_soak.h"
-#include "shell/kel_game_engine.h"
-#include "shell/screens/screens.h"
 #include "shell/headless/script_keys.h"
 #include "shell/headless/script_probes.h"
+#include "shell/kel_game_engine.h"
+#include "shell/screens/screens.h"
+#include "shell/startup/game_folders.h"
 #include "ui/widgets/forms/kel_form.h"
 
 namespace zv {

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "shell/headless/headless_script.h"
 #include "shell/headless/script_keys.h"
 

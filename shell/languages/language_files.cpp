@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <set>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/text_helpers.h"
-#include "core/xml.h"
-#include "game/xml_files.h"
+#include "core/xml/xml.h"
+#include "game/catalogues/xml_files.h"
 #include "shell/startup/ini_file.h"
 
 namespace zv {

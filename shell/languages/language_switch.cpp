@@ -2,13 +2,13 @@
 // language screen's buttons and the stored choice.
 #include <algorithm>
 
-#include "core/file_save.h"
-#include "game/xml_files.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/xml_files.h"
 #include "shell/kel_game_engine.h"
 #include "shell/languages/language_files.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/forms/kel_form.h"
 #include "ui/widgets/choices/kel_radio_button.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 

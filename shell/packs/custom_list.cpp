@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "game/level_text.h"
+#include "game/levels/level_text.h"
 #include "game/packs/level_pack_files.h"
 
 namespace zv {

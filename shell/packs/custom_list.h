@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "game/packs/level_pack_store.h"
 
 namespace zv {

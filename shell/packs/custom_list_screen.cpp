@@ -1,7 +1,7 @@
 // "WLoadCustom": the list of packs and their levels (or, in the debug mode, of single level
 // files), the labels and preview of what is selected, moving levels in their pack, and the
 // way back to the title.
-#include "game/level_text.h"
+#include "game/levels/level_text.h"
 #include "shell/board/level_preview.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"

@@ -1,7 +1,7 @@
 // Playing from the custom-level list: a level of a pack (play source 1), or in the debug mode
 // a single level file (play source 0), started in "WGame" like a campaign level. The player's
 // campaign is not touched: score and gold go back to what they were when the level ends.
-#include "core/memory_stream.h"
+#include "core/files/memory_stream.h"
 #include "game/fishka_model.h"
 #include "game/progression/progression_steps.h"
 #include "shell/kel_game_engine.h"

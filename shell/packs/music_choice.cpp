@@ -1,12 +1,12 @@
 // The music of a level: "musics.xml" names the game's music by title, and "WLoadMusic" lists
 // the titles for the level editor's parameters, plays one to listen to, and gives the chosen
 // title back to "WEditorParameters_LMusicValue".
-#include "game/xml_files.h"
+#include "game/catalogues/xml_files.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/lists/kel_grid.h"
 #include "ui/widgets/choices/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 

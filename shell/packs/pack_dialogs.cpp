@@ -3,7 +3,7 @@
 // ("WDeleteLevelPack", "WDeleteLevel"). Every change goes through the pack store, and a
 // refusal or a failed save is shown to the player with the reason; the list is built again
 // after each change.
-#include "game/level_text.h"
+#include "game/levels/level_text.h"
 #include "game/packs/level_pack_files.h"
 #include "shell/kel_game_engine.h"
 #include "shell/packs/packs_screens.h"

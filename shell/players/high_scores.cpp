@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/file_save.h"
-#include "core/scrambler.h"
+#include "core/files/file_save.h"
+#include "core/files/scrambler.h"
 #include "core/text_helpers.h"
 #include "shell/players/players_file.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "game/player_model.h"
 
 namespace zv {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "game/game_state.h"
 #include "shell/players/high_scores.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "game/player_model.h"
 #include "shell/players/players_file.h"
 

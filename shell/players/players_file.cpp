@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/file_save.h"
-#include "core/scrambler.h"
+#include "core/files/file_save.h"
+#include "core/files/scrambler.h"
 #include "core/text_helpers.h"
-#include "core/xml_text.h"
+#include "core/xml/xml_text.h"
 #include "shell/startup/game_folders.h"
 
 namespace zv {

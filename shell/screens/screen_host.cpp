@@ -2,11 +2,11 @@
 // engines.
 #include "shell/screens/screen_host.h"
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "game/play/bonuses/element_powers.h"
+#include "shell/board/level_preview.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/kel_game_engine.h"
-#include "shell/board/level_preview.h"
 #include "ui/engine/kel_interface_object.h"
 
 namespace zv {

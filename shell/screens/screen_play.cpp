@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
-#include "game/amulet_files.h"
-#include "game/play/session/game_tick.h"
+#include "game/catalogues/amulet_files.h"
 #include "game/play/board/placing.h"
+#include "game/play/session/game_tick.h"
 #include "game/play/session/play_pause.h"
 #include "game/progression/campaign_host.h"
 #include "shell/frame/frame_compose.h"

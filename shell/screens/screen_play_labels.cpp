@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
-#include "game/episode_files.h"
+#include "game/catalogues/episode_files.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
 #include "ui/fonts/kel_font.h"

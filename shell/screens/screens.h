@@ -19,14 +19,14 @@
 #include <string>
 
 #include "game/fishka_model.h"
-#include "game/level_model.h"
+#include "game/levels/level_model.h"
 #include "game/play/session/play_session.h"
 #include "game/progression/progression.h"
 #include "game/progression/shop.h"
 #include "platform/input_event.h"
+#include "shell/packs/packs_screens.h"
 #include "shell/players/player_screens.h"
 #include "shell/screens/screen_extension.h"
-#include "shell/packs/packs_screens.h"
 #include "shell/screens/screen_host.h"
 
 namespace zv {

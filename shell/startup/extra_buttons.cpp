@@ -4,9 +4,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/text_helpers.h"
-#include "game/xml_files.h"
+#include "game/catalogues/xml_files.h"
 #include "platform/desktop_services.h"
 #include "shell/kel_game_engine.h"
 #include "shell/languages/language_files.h"

@@ -1,7 +1,7 @@
 // Appending stamped lines to the game's logs.
 #include "shell/startup/game_log.h"
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_log.h"
 #include "shell/startup/game_folders.h"
 

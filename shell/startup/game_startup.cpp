@@ -5,11 +5,11 @@
 #include <iostream>
 #include <system_error>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "core/text_helpers.h"
-#include "game/geometry_files.h"
+#include "game/geometry/geometry_files.h"
 #include "game/progression/campaign_host.h"
 #include "platform/desktop_services.h"
 #include "platform/install_progress.h"

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
-#include "core/png_codec.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
+#include "core/pictures/png_codec.h"
 #include "render/compose/archive_install.h"
 #include "tools/archivebuild/archive_build.h"
 #include "tools/archivebuild/archive_sources.h"

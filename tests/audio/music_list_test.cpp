@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "audio/music_list.h"
-#include "core/file_folder.h"
-#include "core/memory_stream.h"
+#include "core/files/file_folder.h"
+#include "core/files/memory_stream.h"
 #include "tests/fixtures/sound/sound_files.h"
 
 namespace zv {

@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "core/file_save.h"
-#include "core/jpeg_codec.h"
-#include "core/png_codec.h"
-#include "core/raw_picture.h"
+#include "core/files/file_save.h"
+#include "core/pictures/jpeg_codec.h"
+#include "core/pictures/png_codec.h"
+#include "core/pictures/raw_picture.h"
 
 namespace zv::content_test {
 

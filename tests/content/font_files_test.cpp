@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "content_files.h"
-#include "core/memory_stream.h"
-#include "core/xml.h"
+#include "core/files/memory_stream.h"
+#include "core/xml/xml.h"
 
 namespace zv::content_test {
 namespace {

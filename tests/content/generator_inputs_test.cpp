@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tools/content_common/desc_file.h"
 #include "tools/fontbake/charset.h"
 

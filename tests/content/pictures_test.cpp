@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "content_files.h"
-#include "game/geometry_files.h"
+#include "game/geometry/geometry_files.h"
 
 namespace zv::content_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 

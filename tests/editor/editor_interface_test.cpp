@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/file_save.h"
-#include "core/memory_stream.h"
+#include "core/files/file_save.h"
+#include "core/files/memory_stream.h"
 #include "editor/level_editor.h"
 #include "platform/clock.h"
 #include "shell/kel_game_engine.h"

@@ -5,8 +5,8 @@
 #include "editor/edit_history.h"
 #include "editor/level_painting.h"
 #include "editor/level_parameters.h"
-#include "game/frag_numbers.h"
-#include "tests/game/test_geometry.h"
+#include "game/geometry/frag_numbers.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv {
 namespace {

@@ -5,10 +5,10 @@
 #include "editor/level_check.h"
 #include "editor/level_painting.h"
 #include "editor/level_store.h"
-#include "game/frag_numbers.h"
-#include "game/level_files.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/levels/level_files.h"
 #include "game/packs/level_pack_store.h"
-#include "tests/game/test_geometry.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv {
 namespace {

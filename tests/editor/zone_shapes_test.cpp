@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "core/file_save.h"
-#include "game/frag_numbers.h"
-#include "game/zone_type_files.h"
-#include "tests/game/test_geometry.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/zone_type_files.h"
+#include "game/geometry/frag_numbers.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv {
 namespace {

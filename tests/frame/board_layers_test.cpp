@@ -4,7 +4,7 @@
 // the ghost of the held piece.
 #include <gtest/gtest.h>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/stacker/stacker.h"
 #include "game/play/tray/tray.h"
 #include "shell/board/board_layers.h"

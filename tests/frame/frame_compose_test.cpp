@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/fit_test.h"
 #include "game/play/board/free_regions.h"
-#include "game/play/tray/tray.h"
-#include "game/play/harness/play_bot.h"
 #include "game/play/board/placing.h"
 #include "game/play/bonuses/bonus_level.h"
+#include "game/play/harness/play_bot.h"
+#include "game/play/tray/tray.h"
 #include "tests/frame/frame_world.h"
 #include "tests/game/play/play_fixtures.h"
 

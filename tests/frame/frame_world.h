@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_log.h"
-#include "game/geometry_builder.h"
+#include "game/geometry/geometry_builder.h"
 #include "game/play/harness/play_harness.h"
 #include "platform/headless_display.h"
 #include "render/pixel_format.h"
@@ -23,9 +23,9 @@
 #include "shell/frame/frame_background.h"
 #include "shell/frame/frame_compose.h"
 #include "shell/frame/frame_draw.h"
-#include "ui/fonts/kel_font_engine.h"
-#include "ui/engine/kel_interface_engine.h"
 #include "ui/drawing/surf_graphic.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/fonts/kel_font_engine.h"
 
 namespace zv::test {
 

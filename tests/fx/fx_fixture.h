@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/kel_exception.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 
 namespace zv {
 

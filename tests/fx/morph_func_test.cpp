@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/kel_exception.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "fx/morph_func.h"
 #include "fx/piecewise_func.h"
 #include "tests/fx/fx_fixture.h"

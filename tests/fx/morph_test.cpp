@@ -7,7 +7,7 @@
 
 #include "core/kel_exception.h"
 #include "core/random.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "fx/morph.h"
 #include "fx/piecewise_func.h"
 #include "tests/fx/fx_fixture.h"

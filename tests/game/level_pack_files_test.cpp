@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
-#include "game/level_files.h"
-#include "game/level_text.h"
-#include "game/xml_files.h"
-#include "tests/game/test_geometry.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/xml_files.h"
+#include "game/levels/level_files.h"
+#include "game/levels/level_text.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv {
 namespace {

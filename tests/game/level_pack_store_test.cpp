@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
-#include "game/level_text.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/xml_files.h"
+#include "game/levels/level_text.h"
 #include "game/packs/level_pack_files.h"
-#include "game/xml_files.h"
 #include "tests/core/save_faults.h"
-#include "tests/game/test_geometry.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv {
 namespace {

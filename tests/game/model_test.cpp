@@ -4,8 +4,8 @@
 
 #include "game/fishka_model.h"
 #include "game/game_state.h"
-#include "game/level_model.h"
-#include "tests/game/test_geometry.h"
+#include "game/levels/level_model.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 // kept inside the campaigns, level file and preview names, and the statistics line.
 #include <gtest/gtest.h>
 
-#include "game/episode_files.h"
+#include "game/catalogues/episode_files.h"
 #include "game/progression/campaign.h"
 
 namespace zv::test {

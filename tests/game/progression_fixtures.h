@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/play/session/game_tick.h"
 #include "game/play/harness/play_bot.h"
 #include "game/play/harness/play_harness.h"
+#include "game/play/session/game_tick.h"
 #include "game/progression/campaign.h"
 #include "game/progression/progression.h"
 #include "game/progression/recording_campaign_host.h"
-#include "tests/game/test_geometry.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv::test {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
 #include "platform/key_map.h"

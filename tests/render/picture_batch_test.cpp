@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "core/kel_log.h"
 #include "render_test_util.h"
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_log.h"
 #include "render_test_util.h"
 

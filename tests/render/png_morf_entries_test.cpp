@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
-#include "core/file_save.h"
 #include "core/kel_log.h"
 #include "render/compose/png_morf.h"
 #include "tests/render/png_morf_test_util.h"

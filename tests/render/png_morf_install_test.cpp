@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <string>
 
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
-#include "core/file_save.h"
 #include "render/compose/archive_install.h"
 #include "tests/core/save_faults.h"
 #include "tests/render/png_morf_test_util.h"

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/file_folder.h"
-#include "core/jpeg_codec.h"
-#include "core/memory_stream.h"
-#include "core/png_codec.h"
-#include "core/raw_picture.h"
+#include "core/files/file_folder.h"
+#include "core/files/memory_stream.h"
+#include "core/pictures/jpeg_codec.h"
+#include "core/pictures/png_codec.h"
+#include "core/pictures/raw_picture.h"
 
 namespace zv::test {
 

@@ -2,7 +2,7 @@
 // file, and what a link opens.
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "shell/startup/extra_buttons.h"
 #include "shell_test_util.h"
 

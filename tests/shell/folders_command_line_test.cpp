@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/game_folders.h"
 #include "shell/startup/game_log.h"

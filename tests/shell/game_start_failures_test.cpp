@@ -6,12 +6,12 @@
 #include <fstream>
 #include <functional>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "platform/headless_display.h"
-#include "shell/kel_game_engine.h"
 #include "screens_fixture.h"
+#include "shell/kel_game_engine.h"
 #include "shell_test_util.h"
 
 namespace zv {

@@ -2,12 +2,12 @@
 // and the players' temporary entries that are listed but never written.
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
-#include "core/scrambler.h"
-#include "tests/core/save_faults.h"
+#include "core/files/file_save.h"
+#include "core/files/scrambler.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
 #include "shell_test_util.h"
+#include "tests/core/save_faults.h"
 
 namespace zv {
 namespace {

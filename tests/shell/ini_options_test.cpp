@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "shell/startup/game_options.h"
 #include "shell/startup/ini_file.h"
 #include "shell_test_util.h"

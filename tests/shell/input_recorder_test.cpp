@@ -3,7 +3,7 @@
 // reads back as a script.
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "shell/headless/headless_script.h"
 #include "shell/headless/input_recorder.h"
 #include "shell/headless/script_keys.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <regex>
 
-#include "core/file_save.h"
-#include "core/xml.h"
-#include "game/xml_files.h"
+#include "core/files/file_save.h"
+#include "core/xml/xml.h"
+#include "game/catalogues/xml_files.h"
 #include "shell/languages/language_files.h"
 #include "shell_test_util.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
-#include "game/board_transform.h"
-#include "game/episode_files.h"
-#include "game/level_files.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/episode_files.h"
+#include "game/geometry/board_transform.h"
+#include "game/levels/level_files.h"
 #include "render/pixel_format.h"
 #include "screens_fixture.h"
 #include "shell/board/episode_map_layer.h"

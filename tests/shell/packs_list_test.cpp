@@ -3,9 +3,9 @@
 // label, and the music titles of "musics.xml".
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
-#include "game/level_text.h"
-#include "game/xml_files.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/xml_files.h"
+#include "game/levels/level_text.h"
 #include "shell/packs/custom_list.h"
 #include "shell/packs/packs_screens.h"
 #include "shell_test_util.h"

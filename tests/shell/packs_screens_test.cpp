@@ -6,11 +6,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "game/packs/level_pack_store.h"
 #include "screens_fixture.h"
-#include "ui/widgets/lists/kel_grid.h"
 #include "ui/widgets/choices/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 namespace {

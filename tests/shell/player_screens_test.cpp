@@ -4,7 +4,7 @@
 // entered.
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/text_helpers.h"
 #include "screens_fixture.h"
 #include "shell/players/high_scores.h"

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/file_save.h"
-#include "core/scrambler.h"
+#include "core/files/file_save.h"
+#include "core/files/scrambler.h"
 #include "game/progression/player_modes.h"
 #include "shell/players/player_record.h"
 #include "shell/players/player_store.h"

@@ -14,14 +14,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "game/play/harness/play_bot.h"
 #include "game/progression/player_modes.h"
+#include "screens_fixture.h"
 #include "shell/players/player_store.h"
 #include "shell/players/players_file.h"
-#include "screens_fixture.h"
-#include "tests/core/save_faults.h"
 #include "shell_test_util.h"
+#include "tests/core/save_faults.h"
 
 namespace zv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 
 #include "game/play/session/game_tick.h"
 #include "game/play/tray/tray.h"

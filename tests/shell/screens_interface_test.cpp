@@ -11,17 +11,17 @@
 #include <set>
 #include <sstream>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
+#include "core/files/memory_stream.h"
 #include "core/kel_log.h"
-#include "core/memory_stream.h"
 #include "platform/clock.h"
 #include "platform/headless_display.h"
 #include "screens_fixture.h"
 #include "shell/kel_game_engine.h"
 #include "shell/screens/screens.h"
-#include "ui/widgets/forms/kel_form.h"
 #include "ui/engine/kel_interface_object.h"
 #include "ui/engine/ui_classes.h"
+#include "ui/widgets/forms/kel_form.h"
 
 namespace zv {
 namespace {

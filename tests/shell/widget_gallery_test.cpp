@@ -4,16 +4,16 @@
 // (docs/screenshots/widgets/ holds copies; docs/screenshots/README.md says how to renew them).
 #include <gtest/gtest.h>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/text_helpers.h"
 #include "screens_fixture.h"
 #include "shell/frame/frame_compose.h"
-#include "ui/widgets/inputs/kel_edit.h"
+#include "ui/widgets/choices/kel_slider.h"
 #include "ui/widgets/forms/kel_form.h"
-#include "ui/widgets/lists/kel_grid.h"
+#include "ui/widgets/inputs/kel_edit.h"
 #include "ui/widgets/inputs/kel_memo.h"
 #include "ui/widgets/labels/kel_rich_label.h"
-#include "ui/widgets/choices/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
 #include "ui/widgets/lists/kel_tree.h"
 
 namespace zv {

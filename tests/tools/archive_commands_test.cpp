@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {

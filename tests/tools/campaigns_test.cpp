@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tools/campaigngen/campaign_files.h"
 #include "tools/campaigngen/campaign_source.h"
 #include "tools/campaigngen/shape_library.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tests/tools/tool_run.h"
 #include "tools/zorvane-tool/commands.h"
 

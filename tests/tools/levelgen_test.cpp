@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "game/frag_numbers.h"
-#include "game/level_files.h"
-#include "tests/game/test_geometry.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/levels/level_files.h"
+#include "tests/game/geometry/test_geometry.h"
 #include "tools/levelgen/level_preview.h"
 #include "tools/levelgen/level_source.h"
 

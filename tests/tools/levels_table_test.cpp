@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "core/file_save.h"
-#include "tests/game/test_geometry.h"
+#include "core/files/file_save.h"
+#include "tests/game/geometry/test_geometry.h"
 #include "tools/levelstats/levels_table.h"
 
 namespace zv::test {

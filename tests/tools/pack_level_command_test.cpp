@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/file_save.h"
-#include "game/geometry_builder.h"
+#include "core/files/file_save.h"
+#include "game/geometry/geometry_builder.h"
 #include "game/packs/level_pack_files.h"
 #include "game/packs/level_pack_store.h"
 #include "tests/tools/tool_run.h"

@@ -13,13 +13,13 @@
 #include <set>
 #include <string>
 
-#include "core/file_save.h"
-#include "game/amulet_files.h"
-#include "game/bonus_files.h"
-#include "game/episode_files.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/amulet_files.h"
+#include "game/catalogues/bonus_files.h"
+#include "game/catalogues/episode_files.h"
 #include "game/game_state.h"
-#include "game/level_files.h"
-#include "tests/game/test_geometry.h"
+#include "game/levels/level_files.h"
+#include "tests/game/geometry/test_geometry.h"
 #include "tools/levelgen/level_source.h"
 
 namespace zv::test {

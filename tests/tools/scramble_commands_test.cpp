@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/file_save.h"
-#include "core/memory_stream.h"
-#include "core/scrambler.h"
+#include "core/files/file_save.h"
+#include "core/files/memory_stream.h"
+#include "core/files/scrambler.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {

@@ -3,7 +3,7 @@
 // redraw rectangles, deleting widgets and the archive stream.
 #include <gtest/gtest.h>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "ui/widgets/forms/kel_form.h"
 #include "ui/widgets/labels/kel_label.h"
 #include "ui_fixture.h"

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
-#include "core/png_codec.h"
+#include "core/pictures/png_codec.h"
 #include "render/surf_engine.h"
-#include "ui/fonts/kel_font_engine.h"
-#include "ui/engine/kel_interface_engine.h"
 #include "ui/drawing/surf_graphic.h"
+#include "ui/engine/kel_interface_engine.h"
+#include "ui/fonts/kel_font_engine.h"
 #include "ui_test_widgets.h"
 
 namespace zv::test {

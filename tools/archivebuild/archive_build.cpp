@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/file_folder.h"
-#include "core/memory_stream.h"
+#include "core/files/file_folder.h"
+#include "core/files/memory_stream.h"
 #include "core/text_helpers.h"
 #include "render/compose/archive_install.h"
 #include "render/compose/compose_script.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
 #include "core/text_helpers.h"
 #include "render/compose/png_morf.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/text_helpers.h"
 #include "tools/archivebuild/archive_build.h"
 #include "tools/archivebuild/archive_sources.h"

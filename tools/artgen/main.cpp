@@ -7,10 +7,10 @@
 #include <iostream>
 #include <string>
 
-#include "core/file_save.h"
-#include "tools/artgen/art_context.h"
-#include "tools/artgen/art_pieces.h"
-#include "tools/artgen/contact_sheet.h"
+#include "core/files/file_save.h"
+#include "tools/artgen/art/art_context.h"
+#include "tools/artgen/art/art_pieces.h"
+#include "tools/artgen/drawing/contact_sheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/campaigngen/campaign_files.h"
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 
 namespace zv::campaigngen {
 

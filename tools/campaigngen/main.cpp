@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tools/campaigngen/campaign_files.h"
 
 namespace fs = std::filesystem;

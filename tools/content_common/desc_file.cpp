@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 
 namespace zv::content {
 

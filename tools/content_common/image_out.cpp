@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 
 namespace zv::content {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tools/content_common/desc_file.h"
 #include "tools/content_common/image_out.h"
 #include "tools/fontbake/charset.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/file_save.h"
-#include "game/geometry_builder.h"
-#include "game/geometry_files.h"
+#include "core/files/file_save.h"
+#include "game/geometry/geometry_builder.h"
+#include "game/geometry/geometry_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "game/frag_numbers.h"
+#include "game/geometry/frag_numbers.h"
 
 namespace zv::levelgen {
 

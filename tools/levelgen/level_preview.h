@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/raw_picture.h"
+#include "core/pictures/raw_picture.h"
 #include "tools/levelgen/level_source.h"
 
 namespace zv::levelgen {

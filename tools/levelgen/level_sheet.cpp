@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/file_save.h"
-#include "core/jpeg_codec.h"
+#include "core/files/file_save.h"
+#include "core/pictures/jpeg_codec.h"
 #include "tools/content_common/image_out.h"
 
 namespace zv::levelgen {

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "core/memory_stream.h"
-#include "game/frag_numbers.h"
+#include "core/files/memory_stream.h"
 #include "game/game_state.h"
-#include "game/level_files.h"
-#include "game/level_text.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/levels/level_files.h"
+#include "game/levels/level_text.h"
 
 namespace zv::levelgen {
 

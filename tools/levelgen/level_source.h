@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "core/lists.h"
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
 
 namespace zv::levelgen {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
-#include "core/png_codec.h"
-#include "game/geometry_builder.h"
+#include "core/files/file_save.h"
+#include "core/pictures/png_codec.h"
+#include "game/geometry/geometry_builder.h"
 #include "tools/levelgen/level_preview.h"
 #include "tools/levelgen/level_sheet.h"
 #include "tools/levelgen/level_source.h"

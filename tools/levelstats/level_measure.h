@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
 
 namespace zv::levelstats {
 

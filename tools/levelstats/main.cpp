@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "tools/levelstats/curve_plot.h"
 #include "tools/levelstats/levels_table.h"
 

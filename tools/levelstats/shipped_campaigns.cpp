@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <map>
 
-#include "core/file_save.h"
-#include "game/episode_files.h"
+#include "core/files/file_save.h"
+#include "game/catalogues/episode_files.h"
 #include "game/game_state.h"
-#include "game/geometry_builder.h"
-#include "game/level_files.h"
+#include "game/geometry/geometry_builder.h"
+#include "game/levels/level_files.h"
 #include "tools/levelgen/level_source.h"
 
 namespace zv::levelstats {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
 
 namespace zv::levelstats {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/file_folder.h"
-#include "core/file_save.h"
+#include "core/files/file_folder.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "tools/zorvane-tool/commands.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "core/kel_exception.h"
 #include "core/text_helpers.h"
 #include "fx/piecewise_func.h"

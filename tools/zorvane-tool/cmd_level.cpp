@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
+#include "core/files/memory_stream.h"
 #include "core/kel_exception.h"
-#include "core/memory_stream.h"
-#include "game/geometry_builder.h"
-#include "game/geometry_files.h"
+#include "game/geometry/geometry_builder.h"
+#include "game/geometry/geometry_files.h"
 #include "game/play/harness/play_bot.h"
 #include "game/play/harness/play_harness.h"
 #include "tools/zorvane-tool/commands.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "core/file_save.h"
-#include "game/geometry_tables.h"
-#include "game/level_text.h"
+#include "core/files/file_save.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_text.h"
 #include "game/packs/level_pack_files.h"
 #include "game/packs/level_pack_store.h"
 #include "tools/zorvane-tool/commands.h"

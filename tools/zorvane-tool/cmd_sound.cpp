@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "platform/sound/sound_decode.h"
 #include "platform/sound/sound_mixer.h"
 #include "tools/zorvane-tool/commands.h"

@@ -3,10 +3,10 @@
 // understands a file (and normalise one to the game's own layout).
 #include <string>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
+#include "core/files/memory_stream.h"
 #include "core/kel_exception.h"
-#include "core/memory_stream.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "tools/zorvane-tool/commands.h"
 
 namespace zv::tool {

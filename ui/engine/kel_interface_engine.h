@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/file_folder.h"
+#include "core/files/file_folder.h"
+#include "core/files/memory_stream.h"
 #include "core/geometry_types.h"
 #include "core/kel_object.h"
-#include "core/memory_stream.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
+#include "ui/drawing/kel_graphic.h"
 #include "ui/engine/host_methods.h"
 #include "ui/engine/kel_clipboard.h"
-#include "ui/drawing/kel_graphic.h"
 #include "ui/engine/kel_input.h"
 
 namespace zv {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/files/memory_stream.h"
 #include "core/kel_object.h"
-#include "core/memory_stream.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "render/surf_engine.h"
-#include "ui/fonts/kel_font.h"
 #include "ui/drawing/kel_graphic.h"
+#include "ui/fonts/kel_font.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // The fit test and the placement search.
 #include "game/play/board/fit_test.h"
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 
 namespace zv {
 

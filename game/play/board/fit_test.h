@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/lists.h"
-#include "game/frag_numbers.h"
+#include "game/geometry/frag_numbers.h"
 #include "game/play/session/play_session.h"
 
 namespace zv {

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "core/lists.h"
-#include "game/board_transform.h"
-#include "game/frag_lookup.h"
-#include "game/play/bonuses/bonus_level.h"
-#include "game/play/bonuses/bonus_payout.h"
+#include "game/geometry/board_transform.h"
+#include "game/geometry/frag_lookup.h"
 #include "game/play/board/fit_test.h"
 #include "game/play/board/free_regions.h"
 #include "game/play/board/shadow_fishka.h"
 #include "game/play/board/zones.h"
+#include "game/play/bonuses/bonus_level.h"
+#include "game/play/bonuses/bonus_payout.h"
 
 namespace zv {
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "game/board_transform.h"
-#include "game/play/bonuses/bonus_payout.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/free_regions.h"
 #include "game/play/board/placing.h"
 #include "game/play/board/zones.h"
+#include "game/play/bonuses/bonus_payout.h"
 
 namespace zv {
 

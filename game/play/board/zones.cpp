@@ -5,10 +5,10 @@
 
 #include "core/kel_exception.h"
 #include "core/lists.h"
-#include "game/board_transform.h"
-#include "game/level_files.h"
-#include "game/play/bonuses/bonus_payout.h"
+#include "game/geometry/board_transform.h"
+#include "game/levels/level_files.h"
 #include "game/play/board/free_regions.h"
+#include "game/play/bonuses/bonus_payout.h"
 #include "game/play/stacker/stacker.h"
 
 namespace zv {

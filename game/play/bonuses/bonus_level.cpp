@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/lists.h"
-#include "game/board_transform.h"
-#include "game/play/bonuses/bonus_payout.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/placing.h"
 #include "game/play/board/zones.h"
+#include "game/play/bonuses/bonus_payout.h"
 
 namespace zv {
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/fit_test.h"
-#include "game/play/bonuses/fire_points.h"
 #include "game/play/board/free_regions.h"
-#include "game/play/bonuses/bonus_payout.h"
 #include "game/play/board/placing.h"
 #include "game/play/board/shadow_fishka.h"
+#include "game/play/bonuses/bonus_payout.h"
+#include "game/play/bonuses/fire_points.h"
 
 namespace zv {
 

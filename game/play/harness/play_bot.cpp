@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/lists.h"
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/fit_test.h"
 #include "game/play/board/placing.h"
 

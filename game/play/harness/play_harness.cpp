@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "game/board_transform.h"
-#include "game/frag_numbers.h"
-#include "game/level_files.h"
+#include "game/geometry/board_transform.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/levels/level_files.h"
 #include "game/play/board/fit_test.h"
-#include "game/play/session/game_tick.h"
 #include "game/play/board/placing.h"
+#include "game/play/session/game_tick.h"
 
 namespace zv {
 

@@ -11,10 +11,10 @@
 #include "core/random.h"
 #include "game/fishka_model.h"
 #include "game/game_state.h"
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
-#include "game/play/session/play_session.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
 #include "game/play/harness/player_hand.h"
+#include "game/play/session/play_session.h"
 #include "game/play/session/recording_host.h"
 
 namespace zv {

@@ -1,9 +1,9 @@
 // The player's moves, built from pointing and clicking.
 #include "game/play/harness/player_hand.h"
 
-#include "game/board_transform.h"
-#include "game/play/session/game_tick.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/placing.h"
+#include "game/play/session/game_tick.h"
 
 namespace zv {
 

@@ -7,16 +7,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/board_transform.h"
-#include "game/play/bonuses/bonus_level.h"
-#include "game/play/bonuses/bonus_payout.h"
-#include "game/play/tray/drop_section.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/free_regions.h"
 #include "game/play/board/placing.h"
 #include "game/play/board/shadow_fishka.h"
-#include "game/play/stacker/stacker.h"
-#include "game/play/tray/tray.h"
 #include "game/play/board/zones.h"
+#include "game/play/bonuses/bonus_level.h"
+#include "game/play/bonuses/bonus_payout.h"
+#include "game/play/stacker/stacker.h"
+#include "game/play/tray/drop_section.h"
+#include "game/play/tray/tray.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 #include "game/play/session/play_session.h"
 
 #include "core/lists.h"
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/bonuses/fire_points.h"
 
 namespace zv {

@@ -13,8 +13,8 @@
 #include "core/random.h"
 #include "game/fishka_model.h"
 #include "game/game_state.h"
-#include "game/geometry_tables.h"
-#include "game/level_model.h"
+#include "game/geometry/geometry_tables.h"
+#include "game/levels/level_model.h"
 #include "game/play/session/play_host.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/geometry_tables.h"
+#include "game/geometry/geometry_tables.h"
 #include "game/play/session/play_host.h"
 
 namespace zv {

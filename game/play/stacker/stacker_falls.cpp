@@ -3,10 +3,10 @@
 #include <set>
 
 #include "core/lists.h"
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
+#include "game/play/board/zones.h"
 #include "game/play/bonuses/bonus_payout.h"
 #include "game/play/stacker/stacker.h"
-#include "game/play/board/zones.h"
 
 namespace zv {
 

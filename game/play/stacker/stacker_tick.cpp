@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/board_transform.h"
-#include "game/play/bonuses/bonus_level.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/placing.h"
+#include "game/play/bonuses/bonus_level.h"
 #include "game/play/stacker/stacker.h"
 
 namespace zv {

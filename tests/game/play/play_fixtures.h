@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "game/frag_numbers.h"
-#include "game/level_model.h"
+#include "game/geometry/frag_numbers.h"
+#include "game/levels/level_model.h"
 #include "game/play/harness/play_harness.h"
 #include "game/play/tray/tray.h"
-#include "tests/game/test_geometry.h"
+#include "tests/game/geometry/test_geometry.h"
 
 namespace zv::test {
 

@@ -5,10 +5,10 @@
 
 #include "core/published_properties.h"
 #include "core/text_helpers.h"
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "ui/fonts/ui_text.h"
-#include "ui/widgets/lists/kel_grid.h"
 #include "ui/widgets/choices/kel_slider.h"
+#include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "core/files/memory_stream.h"
 #include "core/kel_log.h"
-#include "core/memory_stream.h"
 #include "core/text_helpers.h"
 #include "ui/engine/kel_interface_engine.h"
 #include "ui/fonts/kel_font.h"

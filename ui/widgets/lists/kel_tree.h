@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/xml.h"
+#include "core/xml/xml.h"
 #include "ui/engine/kel_interface_object.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/board_transform.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/fit_test.h"
 #include "game/play/board/free_regions.h"
 #include "game/play/stacker/stacker.h"

@@ -3,13 +3,13 @@
 // several zones at once, winning, shadow pieces, and the removal of pieces.
 #include <gtest/gtest.h>
 
-#include "game/board_transform.h"
-#include "game/play/bonuses/bonus_payout.h"
-#include "game/play/session/game_tick.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/placing.h"
 #include "game/play/board/shadow_fishka.h"
-#include "game/play/tray/tray.h"
 #include "game/play/board/zones.h"
+#include "game/play/bonuses/bonus_payout.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/tray/tray.h"
 #include "tests/game/play/play_fixtures.h"
 
 namespace zv::test {

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "game/amulet_files.h"
-#include "game/play/bonuses/bonus_payout.h"
-#include "game/play/tray/drop_section.h"
-#include "game/play/bonuses/element_powers.h"
-#include "game/play/session/game_tick.h"
+#include "game/catalogues/amulet_files.h"
 #include "game/play/board/placing.h"
 #include "game/play/board/zones.h"
+#include "game/play/bonuses/bonus_payout.h"
+#include "game/play/bonuses/element_powers.h"
+#include "game/play/session/game_tick.h"
+#include "game/play/tray/drop_section.h"
 #include "tests/game/play/play_fixtures.h"
 
 namespace zv::test {

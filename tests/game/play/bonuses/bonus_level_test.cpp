@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "game/board_transform.h"
-#include "game/play/bonuses/bonus_level.h"
+#include "game/geometry/board_transform.h"
 #include "game/play/board/fit_test.h"
+#include "game/play/bonuses/bonus_level.h"
 #include "tests/game/play/play_fixtures.h"
 
 namespace zv::test {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "core/file_save.h"
+#include "core/files/file_save.h"
 #include "fx/particle_effect.h"
-#include "ui/widgets/pictures/kel_effect.h"
-#include "ui/widgets/forms/kel_form.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/widgets/forms/kel_form.h"
+#include "ui/widgets/pictures/kel_effect.h"
 
 namespace zv::test {
 namespace {
