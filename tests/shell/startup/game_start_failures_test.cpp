@@ -10,9 +10,9 @@
 #include "core/kel_exception.h"
 #include "core/kel_log.h"
 #include "platform/headless_display.h"
-#include "screens_fixture.h"
 #include "shell/kel_game_engine.h"
-#include "shell_test_util.h"
+#include "tests/shell/screens_fixture.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/headless/headless_script.h"
 #include "shell/headless/input_recorder.h"
 #include "shell/headless/script_keys.h"
-#include "shell_test_util.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/files/file_save.h"
 #include "core/text_helpers.h"
-#include "screens_fixture.h"
 #include "shell/frame/frame_compose.h"
+#include "tests/shell/screens_fixture.h"
 #include "ui/widgets/choices/kel_slider.h"
 #include "ui/widgets/forms/kel_form.h"
 #include "ui/widgets/inputs/kel_edit.h"

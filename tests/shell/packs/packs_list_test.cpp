@@ -8,7 +8,7 @@
 #include "game/levels/level_text.h"
 #include "shell/packs/custom_list.h"
 #include "shell/packs/packs_screens.h"
-#include "shell_test_util.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/files/file_save.h"
 #include "shell/startup/extra_buttons.h"
-#include "shell_test_util.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/files/file_save.h"
 #include "core/text_helpers.h"
-#include "screens_fixture.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
+#include "tests/shell/screens_fixture.h"
 #include "ui/widgets/lists/kel_grid.h"
 
 namespace zv {

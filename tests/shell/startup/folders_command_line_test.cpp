@@ -9,7 +9,7 @@
 #include "shell/startup/game_folders.h"
 #include "shell/startup/game_log.h"
 #include "shell/startup/system_info.h"
-#include "shell_test_util.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

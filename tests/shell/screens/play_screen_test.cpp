@@ -9,9 +9,9 @@
 #include <string>
 
 #include "game/play/tray/tray.h"
-#include "screens_fixture.h"
 #include "shell/effects/effects_manager.h"
 #include "shell/frame/frame_state.h"
+#include "tests/shell/screens_fixture.h"
 
 namespace zv {
 namespace {

@@ -11,7 +11,7 @@
 #include "shell/players/player_record.h"
 #include "shell/players/player_store.h"
 #include "shell/players/players_file.h"
-#include "shell_test_util.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

@@ -9,8 +9,8 @@
 #include "core/files/file_save.h"
 #include "shell/startup/game_options.h"
 #include "shell/startup/ini_file.h"
-#include "shell_test_util.h"
 #include "tests/core/save_faults.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

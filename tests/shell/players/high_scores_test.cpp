@@ -6,8 +6,8 @@
 #include "core/files/scrambler.h"
 #include "shell/players/high_scores.h"
 #include "shell/players/players_file.h"
-#include "shell_test_util.h"
 #include "tests/core/save_faults.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

@@ -4,10 +4,10 @@
 // its end, the screens between levels. Each shot is checked for the form's own pixels.
 #include <gtest/gtest.h>
 
-#include "game/play/session/game_tick.h"
 #include "game/play/board/placing.h"
+#include "game/play/session/game_tick.h"
 #include "game/play/tray/tray.h"
-#include "screens_fixture.h"
+#include "tests/shell/screens_fixture.h"
 #include "ui/widgets/forms/kel_form.h"
 
 namespace zv {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text_helpers.h"
-#include "screens_fixture.h"
+#include "tests/shell/screens_fixture.h"
 #include "ui/widgets/inputs/kel_edit.h"
 
 namespace zv {

@@ -14,10 +14,10 @@
 #include "game/geometry/board_transform.h"
 #include "game/levels/level_files.h"
 #include "render/pixel_format.h"
-#include "screens_fixture.h"
 #include "shell/board/episode_map_layer.h"
 #include "shell/board/episode_map_layout.h"
 #include "shell/board/level_preview.h"
+#include "tests/shell/screens_fixture.h"
 
 namespace zv {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/xml/xml.h"
 #include "game/catalogues/xml_files.h"
 #include "shell/languages/language_files.h"
-#include "shell_test_util.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

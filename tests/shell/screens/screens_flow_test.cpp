@@ -10,8 +10,8 @@
 
 #include "game/play/session/game_tick.h"
 #include "game/play/tray/tray.h"
-#include "screens_fixture.h"
 #include "shell/effects/effects_manager.h"
+#include "tests/shell/screens_fixture.h"
 #include "ui/widgets/forms/kel_form.h"
 
 namespace zv {

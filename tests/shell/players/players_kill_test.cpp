@@ -17,11 +17,11 @@
 #include "core/files/file_save.h"
 #include "game/play/harness/play_bot.h"
 #include "game/progression/player_modes.h"
-#include "screens_fixture.h"
 #include "shell/players/player_store.h"
 #include "shell/players/players_file.h"
-#include "shell_test_util.h"
 #include "tests/core/save_faults.h"
+#include "tests/shell/screens_fixture.h"
+#include "tests/shell/shell_test_util.h"
 
 namespace zv {
 namespace {

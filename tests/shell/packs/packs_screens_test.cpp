@@ -8,7 +8,7 @@
 
 #include "core/files/file_save.h"
 #include "game/packs/level_pack_store.h"
-#include "screens_fixture.h"
+#include "tests/shell/screens_fixture.h"
 #include "ui/widgets/choices/kel_slider.h"
 #include "ui/widgets/lists/kel_grid.h"
 
