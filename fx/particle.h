@@ -13,6 +13,7 @@
 
 #include "fx/kel_base_object.h"
 #include "fx/morph.h"
+#include "fx/particle_look.h"
 #include "fx/plain_morph.h"
 
 namespace zv {
@@ -92,20 +93,6 @@ struct TSharedMorphMemo {
   // Starts a pass over particles of `templ`: values are kept only when every morph the
   // template names has no child morphs.
   void Begin(const TKelParticleTemplate& templ);
-};
-
-// What drawing reads of a particle, kept beside its first bytes by every update so that a
-// frame's draw does not go through the list of values: position (the system's added),
-// alpha, colour, colour value and frame number.
-struct TParticleLook {
-  float X = 0;
-  float Y = 0;
-  float Alpha = 1;
-  float Red = 255;
-  float Green = 255;
-  float Blue = 255;
-  float Fade = 0;
-  int32_t Frame = 0;
 };
 
 // One living particle. Not a library object: systems own them in plain lists.

@@ -42,8 +42,7 @@ void TParticleScreenEffect::ForEachSystem(const std::function<void(const TPartic
     const int32_t framePerLineParam = system->Template != nullptr ? system->Template->ParamIndex("FramePerLine") : -1;
     for (size_t k = 0; k < system->Particles.size(); ++k) {
       const TKelParticle& p = *system->Particles[k];
-      const TParticleLook& look = p.Look;
-      views_[k] = {look.X, look.Y, look.Alpha, look.Red, look.Green, look.Blue, look.Fade, look.Frame};
+      views_[k] = p.Look;
       if (k == 0 && framePerLineParam >= 0)
         framePerLine = static_cast<int32_t>(p.Values[static_cast<size_t>(framePerLineParam)].Value[0]);
     }

@@ -13,22 +13,14 @@
 #include <string_view>
 
 #include "core/files/memory_stream.h"
+#include "fx/particle_look.h"
 
 namespace zv {
 
 // One particle as it is drawn: position relative to the effect's origin, alpha 0..1,
-// colour channels 0..255, fade 0..1 (0: no tint) and frame number. Single precision, as the
-// particles keep them: thousands are read every frame.
-struct TParticleView {
-  float X = 0;
-  float Y = 0;
-  float Alpha = 1;
-  float Red = 255;
-  float Green = 255;
-  float Blue = 255;
-  float Fade = 0;
-  int32_t Frame = 0;
-};
+// colour channels 0..255, fade 0..1 (0: no tint) and frame number, as the effect library's
+// particles keep it.
+using TParticleView = TParticleLook;
 
 // Drawing kinds of a particle system.
 enum TParticleDrawKind : int32_t {
