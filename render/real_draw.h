@@ -37,10 +37,6 @@ void DrawRealPlain(const TRealDraw& job, const TAlphaParams& p, bool is16);
 // SSE2; plain on other processors.
 void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p);
 
-// DrawReal32Fast of a draw at a whole position (weights (0, 0, 0, 255), source and
-// destination apart), without looking at the weights: the step of particles.
-void DrawReal32Whole(const TRealDraw& job, const TAlphaParams& p);
-
 // One draw of a sprite batch at a whole position, already cut: source columns C0..C1-1 and
 // rows R0..R1-1 drawn with (C0, R0) at (DestX, DestY), with the parameters params[Params].
 struct TWholeDraw {
@@ -49,24 +45,8 @@ struct TWholeDraw {
   int32_t Params = 0;
 };
 
-// The TRealDraw of one such draw at the alpha.
-inline TRealDraw WholeJob(const TSurface& source, TSurface& dest, const TWholeDraw& d, int alpha) {
-  TRealDraw job;
-  job.Alpha = alpha;
-  job.Source = &source;
-  job.Dest = &dest;
-  job.C0 = d.C0;
-  job.C1 = d.C1;
-  job.R0 = d.R0;
-  job.R1 = d.R1;
-  job.DestX = d.DestX;
-  job.DestY = d.DestY;
-  job.W[3] = 255;
-  return job;
-}
-
-// DrawReal32Whole of each draw in turn, for 32-bit pixels, source and destination apart; the
-// job's alpha is its parameters' Alpha (1..255).
+// DrawReal32Fast of each draw in turn (weights (0, 0, 0, 255)), for 32-bit pixels, source and
+// destination apart; the job's alpha is its parameters' Alpha (1..255).
 void DrawWholeBatch32(const TSurface& source, TSurface& dest, std::span<const TWholeDraw> draws,
                       std::span<const TAlphaParams> params);
 
@@ -80,7 +60,6 @@ namespace detail {
 #if defined(__x86_64__) || defined(__i386__)
 void DrawReal32Sse2(const TRealDraw& job, const TAlphaParams& p);
 void DrawReal32Avx2(const TRealDraw& job, const TAlphaParams& p);
-void DrawReal32WholeAvx2(const TRealDraw& job, const TAlphaParams& p);
 void DrawWholeBatchAvx2(const TSurface& source, TSurface& dest, std::span<const TWholeDraw> draws,
                         std::span<const TAlphaParams> params);
 #endif

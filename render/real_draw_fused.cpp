@@ -16,6 +16,30 @@
 #include "render/blend_kernels.h"
 #include "render/real_draw.h"
 
+namespace zv::blend {
+
+namespace {
+
+// The TRealDraw of one such draw at the alpha.
+TRealDraw WholeJob(const TSurface& source, TSurface& dest, const TWholeDraw& d, int alpha) {
+  TRealDraw job;
+  job.Alpha = alpha;
+  job.Source = &source;
+  job.Dest = &dest;
+  job.C0 = d.C0;
+  job.C1 = d.C1;
+  job.R0 = d.R0;
+  job.R1 = d.R1;
+  job.DestX = d.DestX;
+  job.DestY = d.DestY;
+  job.W[3] = 255;
+  return job;
+}
+
+}  // namespace
+
+}  // namespace zv::blend
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
@@ -444,13 +468,6 @@ void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p) {
     detail::DrawReal32Sse2(job, p);
 }
 
-void DrawReal32Whole(const TRealDraw& job, const TAlphaParams& p) {
-  if (detail::CpuHasAvx2())
-    detail::DrawReal32WholeAvx2(job, p);
-  else
-    detail::DrawReal32Sse2(job, p);
-}
-
 void DrawWholeBatch32(const TSurface& source, TSurface& dest, std::span<const TWholeDraw> draws,
                       std::span<const TAlphaParams> params) {
   if (detail::CpuHasAvx2()) return detail::DrawWholeBatchAvx2(source, dest, draws, params);
@@ -467,7 +484,6 @@ void DrawWholeBatch32(const TSurface& source, TSurface& dest, std::span<const TW
 namespace zv::blend {
 
 void DrawReal32Fast(const TRealDraw& job, const TAlphaParams& p) { DrawRealPlain(job, p, false); }
-void DrawReal32Whole(const TRealDraw& job, const TAlphaParams& p) { DrawRealPlain(job, p, false); }
 
 void DrawWholeBatch32(const TSurface& source, TSurface& dest, std::span<const TWholeDraw> draws,
                       std::span<const TAlphaParams> params) {
